@@ -1,0 +1,12 @@
+# Fails when any of FILES includes a Qt header. Run by velmara_core_library.
+string(REPLACE "|" ";" FILES "${FILES}")
+foreach(f IN LISTS FILES)
+  if(f STREQUAL "")
+    continue()
+  endif()
+  file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|Qt[A-Za-z]*/)")
+  if(hits)
+    message(FATAL_ERROR "${f} is core code and must not include Qt: ${hits}")
+  endif()
+endforeach()
+file(TOUCH ${STAMP})

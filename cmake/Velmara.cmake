@@ -1,0 +1,105 @@
+# Helpers that keep the per-folder CMake files short and alike.
+
+# A core library: plain C++ that must build and test without Qt. The guard runs
+# at build time over every source of the library, so a stray Qt include fails
+# the build instead of slipping through because some include path happens to
+# reach the Qt headers.
+function(velmara_core_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${name} PUBLIC velmara_options ${ARG_LINKS})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.noqt.stamp)
+  set(headers)
+  foreach(src IN LISTS ARG_SOURCES)
+    get_filename_component(abs ${src} ABSOLUTE)
+    get_filename_component(dir ${abs} DIRECTORY)
+    file(GLOB h CONFIGURE_DEPENDS ${dir}/*.h)
+    list(APPEND headers ${h})
+  endforeach()
+  list(REMOVE_DUPLICATES headers)
+  set(files ${ARG_SOURCES} ${headers})
+  string(REPLACE ";" "|" files "${files}")
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DSTAMP=${stamp} "-DFILES=${files}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckNoQt.cmake
+    DEPENDS ${ARG_SOURCES} ${headers} ${PROJECT_SOURCE_DIR}/cmake/CheckNoQt.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    COMMENT "Checking that ${name} includes no Qt header"
+    VERBATIM)
+  add_custom_target(${name}_noqt DEPENDS ${stamp})
+  add_dependencies(${name} ${name}_noqt)
+endfunction()
+
+# A GoogleTest executable whose cases ctest lists one by one.
+function(velmara_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE velmara_options GTest::gtest GTest::gtest_main GTest::gmock ${ARG_LINKS})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# One Qt Test executable per file: each file is one test case class.
+function(velmara_qtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE velmara_options Qt6::Test ${ARG_LINKS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# A Google Benchmark; built with the rest, run by hand (figures in the README).
+function(velmara_benchmark name)
+  if(NOT VELMARA_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE velmara_options benchmark::benchmark benchmark::benchmark_main ${ARG_LINKS})
+endfunction()
+
+# A subsystem folder laid out as core/ (plain C++), ui/ (Qt), tests/
+# (*_test.cpp with GoogleTest against the core, ui/*_qtest.cpp with Qt Test
+# against the shell, one executable each) and bench/ (*.cpp benchmarks).
+# Sources are picked up by pattern so adding a file needs no edit here.
+function(velmara_subsystem)
+  cmake_parse_arguments(ARG "" "CORE;UI" "CORE_LINKS;UI_LINKS;TEST_LINKS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB core_src CONFIGURE_DEPENDS ${dir}/core/*.cpp)
+  if(ARG_CORE AND core_src)
+    velmara_core_library(${ARG_CORE} SOURCES ${core_src} LINKS common ${ARG_CORE_LINKS})
+    target_include_directories(${ARG_CORE} PUBLIC ${dir}/core)
+  endif()
+  file(GLOB ui_src CONFIGURE_DEPENDS ${dir}/ui/*.cpp ${dir}/ui/*.h ${dir}/ui/*.qrc)
+  if(ARG_UI AND ui_src)
+    add_library(${ARG_UI} STATIC ${ui_src})
+    target_include_directories(${ARG_UI} PUBLIC ${dir}/ui)
+    target_link_libraries(${ARG_UI} PUBLIC velmara_options common_qt ${ARG_UI_LINKS})
+    if(TARGET ${ARG_CORE})
+      target_link_libraries(${ARG_UI} PUBLIC ${ARG_CORE})
+    endif()
+  endif()
+  get_filename_component(sub ${dir} NAME)
+  file(GLOB unit_tests CONFIGURE_DEPENDS ${dir}/tests/*_test.cpp ${dir}/tests/*.h)
+  if(unit_tests AND TARGET ${ARG_CORE})
+    velmara_gtest(${sub}_tests SOURCES ${unit_tests} LINKS ${ARG_CORE} ${ARG_TEST_LINKS})
+    target_include_directories(${sub}_tests PRIVATE ${dir}/tests)
+  endif()
+  file(GLOB ui_tests CONFIGURE_DEPENDS ${dir}/tests/ui/*_qtest.cpp)
+  foreach(t IN LISTS ui_tests)
+    get_filename_component(n ${t} NAME_WE)
+    velmara_qtest(${sub}_${n} SOURCES ${t} LINKS ${ARG_UI} ${ARG_TEST_LINKS})
+    target_include_directories(${sub}_${n} PRIVATE ${dir}/tests ${dir}/tests/ui)
+  endforeach()
+  file(GLOB benches CONFIGURE_DEPENDS ${dir}/bench/*.cpp)
+  foreach(b IN LISTS benches)
+    get_filename_component(n ${b} NAME_WE)
+    set(links ${ARG_CORE})
+    if(ARG_UI AND TARGET ${ARG_UI})
+      set(links ${ARG_UI})
+    endif()
+    velmara_benchmark(${sub}_${n} SOURCES ${b} LINKS ${links} ${ARG_TEST_LINKS})
+  endforeach()
+endfunction()

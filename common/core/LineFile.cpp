@@ -1,0 +1,111 @@
+#include "LineFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <system_error>
+
+#include "RuntimeError.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+Lines SplitLines(std::string_view text) {
+    if (auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+    Lines lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::string JoinLines(const Lines& lines) {
+    std::size_t size = 0;
+    for (const auto& l : lines) size += l.size() + 2;
+    std::string out;
+    out.reserve(size);
+    for (const auto& l : lines) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::u8path(path), ec);
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(fs::u8path(path), std::ios::binary);
+    if (!in || fs::is_directory(fs::u8path(path))) throw errors::CannotOpenFile(path);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw errors::CannotOpenFile(path);
+    return bytes;
+}
+
+Lines LoadLines(const std::string& path) { return SplitLines(ReadFileBytes(path)); }
+
+namespace {
+
+// Opens a new file beside the target that nobody else can be writing: "x"
+// refuses to open a name that already exists.
+std::FILE* CreateSibling(const fs::path& target, fs::path& made) {
+    static std::mt19937_64 rng{std::random_device{}()};
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        fs::path candidate = target;
+        candidate += ".~" + std::to_string(rng() % 100000000ULL) + ".tmp";
+        if (std::FILE* f = std::fopen(candidate.string().c_str(), "wbx")) {
+            made = candidate;
+            return f;
+        }
+        if (errno != EEXIST) break;
+    }
+    return nullptr;
+}
+
+bool FlushToDisk(std::FILE* f) {
+    if (std::fflush(f) != 0) return false;
+#ifdef _WIN32
+    return _commit(_fileno(f)) == 0;
+#else
+    return ::fsync(fileno(f)) == 0;
+#endif
+}
+
+}  // namespace
+
+void ReplaceFile(const std::string& path, std::string_view bytes) {
+    const fs::path target = fs::u8path(path);
+    fs::path temp;
+    std::FILE* f = CreateSibling(target, temp);
+    if (!f) throw errors::CannotCreateFile(path);
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = FlushToDisk(f) && ok;
+    ok = std::fclose(f) == 0 && ok;
+    std::error_code ec;
+    if (ok) {
+        fs::rename(temp, target, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        fs::remove(temp, ec);
+        throw errors::StreamWrite();
+    }
+}
+
+void SaveLines(const std::string& path, const Lines& lines) { ReplaceFile(path, JoinLines(lines)); }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "SettingsStore.h"
+
+// The pilot's five settings as every page of the workbench reads them.
+struct PilotSettings {
+    std::string PilotName;
+    std::string ID;
+    std::string Number;
+    std::string FlightDir;
+    std::string FS2k4dir;
+};
+
+// Where the flight and plan folders point before the pilot names one: the
+// drive root on Windows, the user's home folder elsewhere.
+std::string DefaultFolder();
+
+// Reads the five values in order, each with its default. A value that fails
+// stops the load with its error: the ones read before it keep their values,
+// it and the later ones are left empty.
+void LoadPilotSettings(SettingsStore& store, PilotSettings& settings,
+                       const std::string& defaultFolder = DefaultFolder());
+
+// Writes the five texts in order ("Flightdir" as the flight folder's name),
+// then takes them as the settings. A failing write stops there: the writes
+// before it stay in the store and `settings` stays as it was.
+void SavePilotSettings(SettingsStore& store, const PilotSettings& edited, PilotSettings& settings);
+
+// Reads only the flight folder, as the recorder does at its start.
+std::string ReadFlightDir(SettingsStore& store, const std::string& defaultFolder = DefaultFolder());

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+// The pilot's settings section, shared by both programs. Values live under
+// the section's own key (subkey "") or under a subkey of it ("Files"). Every
+// value is text; names compare without regard to case.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    // nullopt when the key or the value is missing; an existing empty value is
+    // "". A value that is not text fails with "Invalid data type for '%s'".
+    virtual std::optional<std::string> ReadValue(const std::string& subkey,
+                                                 const std::string& name) = 0;
+    // Creates the key when missing. Fails with "Failed to create key %s" or
+    // "Failed to set data for '%s'".
+    virtual void Write(const std::string& subkey, const std::string& name,
+                       const std::string& value) = 0;
+    // Removes the subkey and all its values; harmless when it is missing.
+    virtual void DeleteSubkey(const std::string& subkey) = 0;
+
+    // The default only when the key or the value is missing.
+    std::string Read(const std::string& subkey, const std::string& name, const std::string& def) {
+        auto v = ReadValue(subkey, name);
+        return v ? *v : def;
+    }
+};
+
+// Value and subkey names of the section.
+namespace settings {
+inline constexpr const char* kSection = "Quorvex2004";
+inline constexpr const char* kRoot = "";
+inline constexpr const char* kPilotName = "PilotName";
+inline constexpr const char* kID = "ID";
+inline constexpr const char* kNumber = "Number";
+inline constexpr const char* kFlightDir = "FlightDir";
+// The pilot dialog has always saved the flight folder under this spelling;
+// readers find it as "FlightDir" because names ignore case.
+inline constexpr const char* kFlightDirAsSaved = "Flightdir";
+inline constexpr const char* kFS2k4dir = "FS2k4dir";
+inline constexpr const char* kFont = "Font";
+inline constexpr const char* kFilesSubkey = "Files";
+}  // namespace settings
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b);
+
+// A store held in memory, for tests. It can also hold a value of another type
+// and refuse writes, to reach the failure paths.
+class MemorySettingsStore : public SettingsStore {
+public:
+    std::optional<std::string> ReadValue(const std::string& subkey,
+                                         const std::string& name) override;
+    void Write(const std::string& subkey, const std::string& name,
+               const std::string& value) override;
+    void DeleteSubkey(const std::string& subkey) override;
+
+    void PutNonText(const std::string& subkey, const std::string& name);
+    // Writes of these names (any case) fail with "Failed to set data for '%s'".
+    void RefuseWritesOf(const std::string& name) { refused_.insert(Lower(name)); }
+
+    bool HasSubkey(const std::string& subkey) const;
+    // Names as they were first written, in the order they were written.
+    std::vector<std::string> ValueNames(const std::string& subkey) const;
+    // Every write in order, as "subkey/name=value"; tests read the sequence.
+    const std::vector<std::string>& WriteLog() const { return writeLog_; }
+
+private:
+    struct Value {
+        std::string name;
+        std::optional<std::string> text;  // nullopt: a value of another type
+    };
+    static std::string Lower(const std::string& s);
+    std::map<std::string, std::vector<Value>> keys_;
+    std::set<std::string> refused_;
+    std::vector<std::string> writeLog_;
+};

@@ -1,0 +1,31 @@
+#include "TimeText.h"
+
+#include <cmath>
+
+#include "CpString.h"
+#include "StringRoutines.h"
+#include "TextConvert.h"
+
+std::string IntToText(std::int32_t n) { return std::to_string(n); }
+
+std::string LeftText(const std::string& text, int n) { return LeftCopy(text, n); }
+
+std::string FillText(char c, int n) { return RepeatChar(c, n); }
+
+std::string PadLeftText(const std::string& text, char c, int width) {
+    return PadLeft(c, text, width);
+}
+
+std::string IntToZeroText(std::int32_t n, std::uint8_t width) {
+    return PadLeftText(LeftText(IntToText(n), width), '0', width);
+}
+
+std::string TimeToHourMinText(double time, const Locale& locale) {
+    if (!std::isfinite(time) || std::fabs(time) * 86400000.0 > 9.0e18) return {};
+    const ClockTime t = DayFractionToClock(time);
+    return IntToText(t.hour) + locale.timeSeparator + IntToZeroText(t.minute, 2);
+}
+
+double AddMinutes(double time, long double minutes) {
+    return static_cast<double>(static_cast<long double>(time) + minutes / 1440.0L);
+}
