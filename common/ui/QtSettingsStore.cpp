@@ -1,0 +1,88 @@
+#include "QtSettingsStore.h"
+
+#include <QStandardPaths>
+
+#include "Latin1.h"
+#include "RuntimeError.h"
+
+namespace {
+
+// Values of the section itself sit in the [General] group of the INI file,
+// which QSettings addresses as no group at all.
+class GroupScope {
+public:
+    GroupScope(QSettings& s, const std::string& subkey) : s_(s), open_(!subkey.empty()) {
+        if (open_) s_.beginGroup(FromLatin1(subkey));
+    }
+    ~GroupScope() {
+        if (open_) s_.endGroup();
+    }
+    GroupScope(const GroupScope&) = delete;
+    GroupScope& operator=(const GroupScope&) = delete;
+
+private:
+    QSettings& s_;
+    bool open_;
+};
+
+}  // namespace
+
+QString QtSettingsStore::DefaultLocation() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("HKEY_CURRENT_USER\\Software\\Quorvex2004");
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Quorvex2004.ini");
+#endif
+}
+
+QtSettingsStore::QtSettingsStore()
+#ifdef Q_OS_WIN
+    : settings_(std::make_unique<QSettings>(DefaultLocation(), QSettings::NativeFormat))
+#else
+    : settings_(std::make_unique<QSettings>(DefaultLocation(), QSettings::IniFormat))
+#endif
+{
+}
+
+QtSettingsStore::QtSettingsStore(const QString& iniPath)
+    : settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+
+QString QtSettingsStore::StoredName(const std::string& subkey, const std::string& name) {
+    GroupScope group(*settings_, subkey);
+    const QString wanted = FromLatin1(name);
+    for (const QString& key : settings_->childKeys())
+        if (key.compare(wanted, Qt::CaseInsensitive) == 0) return key;
+    return {};
+}
+
+std::optional<std::string> QtSettingsStore::ReadValue(const std::string& subkey,
+                                                      const std::string& name) {
+    // Another program (or the pilot with an editor) may have changed the file.
+    settings_->sync();
+    const QString stored = StoredName(subkey, name);
+    if (stored.isEmpty()) return std::nullopt;
+    GroupScope group(*settings_, subkey);
+    const QVariant value = settings_->value(stored);
+    if (value.typeId() != QMetaType::QString) throw errors::InvalidDataType(name);
+    return ToLatin1(value.toString());
+}
+
+void QtSettingsStore::Write(const std::string& subkey, const std::string& name,
+                            const std::string& value) {
+    QString stored = StoredName(subkey, name);
+    if (stored.isEmpty()) stored = FromLatin1(name);
+    {
+        GroupScope group(*settings_, subkey);
+        settings_->setValue(stored, FromLatin1(value));
+    }
+    settings_->sync();
+    if (settings_->status() != QSettings::NoError) throw errors::FailedToSetData(name);
+}
+
+void QtSettingsStore::DeleteSubkey(const std::string& subkey) {
+    settings_->remove(FromLatin1(subkey));
+    settings_->sync();
+    if (settings_->status() != QSettings::NoError)
+        throw errors::FailedToCreateKey(ToLatin1(DefaultLocation()) + "\\" + subkey);
+}

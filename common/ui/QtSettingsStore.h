@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <memory>
+
+#include "SettingsStore.h"
+
+// The pilot's settings section on this machine: on Windows the registry key
+// HKEY_CURRENT_USER\Software\Quorvex2004; elsewhere the INI file
+// Quorvex2004.ini in the user's configuration folder ($XDG_CONFIG_HOME, else
+// ~/.config), the section's own values in [General] and each subkey in a
+// group of its name.
+class QtSettingsStore : public SettingsStore {
+public:
+    QtSettingsStore();
+    // An INI file at this path, whatever the platform (tests).
+    explicit QtSettingsStore(const QString& iniPath);
+
+    static QString DefaultLocation();
+
+    std::optional<std::string> ReadValue(const std::string& subkey,
+                                         const std::string& name) override;
+    void Write(const std::string& subkey, const std::string& name,
+               const std::string& value) override;
+    void DeleteSubkey(const std::string& subkey) override;
+
+private:
+    // The stored spelling of `name` in `subkey`, or "" when there is none.
+    QString StoredName(const std::string& subkey, const std::string& name);
+    std::unique_ptr<QSettings> settings_;
+};
