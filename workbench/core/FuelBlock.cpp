@@ -1,0 +1,87 @@
+#include "FuelBlock.h"
+
+#include <cmath>
+#include <limits>
+
+#include "RuntimeError.h"
+#include "TextConvert.h"
+
+namespace {
+
+std::int32_t ToFigure(long double value) {
+    const std::int64_t whole = RoundToInt64(value);
+    if (whole < std::numeric_limits<std::int32_t>::min() ||
+        whole > std::numeric_limits<std::int32_t>::max())
+        throw errors::RangeCheck();
+    return static_cast<std::int32_t>(whole);
+}
+
+std::int32_t Liters(std::int32_t gallons) {
+    return ToFigure(static_cast<long double>(gallons) * LitersPerGallon);
+}
+
+std::int32_t Sum(std::int64_t value) {
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
+        throw errors::RangeCheck();
+    return static_cast<std::int32_t>(value);
+}
+
+std::string Num(std::int32_t n) {
+    return std::to_string(n);
+}
+
+}  // namespace
+
+FuelFigures ComputeFuelFigures(std::int32_t minutes, double gallons) {
+    const long double perHour = static_cast<long double>(gallons) * 60.0L;
+    if (!std::isfinite(perHour)) throw errors::InvalidFloatOperation();
+    if (minutes == 0) {
+        if (perHour == 0.0L) throw errors::InvalidFloatOperation();
+        throw errors::DivisionByZero();
+    }
+    FuelFigures f;
+    f.minutes = minutes;
+    f.rate = ToFigure(perHour / static_cast<long double>(minutes));
+    f.subtotalGallons = ToFigure(static_cast<long double>(std::int64_t{f.rate} * minutes) / 60.0L);
+    f.subtotalLiters = Liters(f.subtotalGallons);
+    f.reserveGallons =
+        ToFigure(static_cast<long double>(std::int64_t{f.rate} * f.reserveMinutes) / 60.0L);
+    f.reserveLiters = Liters(f.reserveGallons);
+    f.totalGallons = Sum(std::int64_t{f.subtotalGallons} + f.reserveGallons + f.taxiGallons);
+    f.totalLiters = Liters(f.totalGallons);
+    return f;
+}
+
+bool RewriteFuelBlock(Lines& lines, const FuelFigures& f, std::string_view rateSuffix) {
+    std::size_t i = 0;
+    while (i < lines.size() && lines[i].find("Fuel rate:") == std::string::npos) ++i;
+    if (i == lines.size()) return false;
+    for (std::size_t below : {2, 4, 5, 7})
+        if (i + below >= lines.size())
+            throw errors::ListIndexOutOfBounds(static_cast<long long>(i + below));
+
+    lines[i] = "Fuel rate: " + Num(f.rate) + std::string(rateSuffix);
+    lines[i + 2] = "Subtotal to first landing - Minutes/Gallons(Liters):" + Num(f.minutes) + "/" +
+                   Num(f.subtotalGallons) + "(" + Num(f.subtotalLiters) + ")";
+    lines[i + 4] = "Reserve - Minutes/Gallons(Liters)                   :" + Num(f.reserveMinutes) +
+                   "/" + Num(f.reserveGallons) + "(" + Num(f.reserveLiters) + ")";
+    lines[i + 5] =
+        "Taxy / Run-up - Gallons(Liters)                          :" + Num(f.taxiGallons) + "(" +
+        Num(f.taxiLiters) + ")";
+    lines[i + 7] =
+        "TOTAL                                                    :" + Num(f.totalGallons) + "(" +
+        Num(f.totalLiters) + ")";
+    return true;
+}
+
+bool WriteCalculatedFuelBlock(Lines& lines, std::int32_t minutes, double gallons) {
+    return RewriteFuelBlock(lines, ComputeFuelFigures(minutes, gallons), kCalculatedRateSuffix);
+}
+
+void WriteEstimatedFuelBlock(const std::string& tempFile, std::int32_t minutes, double gallons) {
+    Lines lines = LoadLines(tempFile);
+    const FuelFigures figures = ComputeFuelFigures(minutes, gallons);
+    RewriteFuelBlock(lines, figures, kEstimatedRateSuffix);
+    SaveLines(tempFile, lines);
+}
