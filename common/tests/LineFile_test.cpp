@@ -1,0 +1,130 @@
+#include "LineFile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "RuntimeError.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        path_ = fs::temp_directory_path() /
+                ("linefile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    std::size_t EntryCount() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(path_), {}));
+    }
+
+private:
+    fs::path path_;
+};
+
+void WriteRaw(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+TEST(LineFile, SplitsAtEveryKindOfLineBreak) {
+    struct Case {
+        std::string text;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+        {"a\n\nb\n", {"a", "", "b"}},
+        {"\r\n", {""}},
+        {"\n\r", {"", ""}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {std::string("ab\0cd\r\ne", 8), {"ab"}},
+        {std::string("\0abc", 4), {}},
+        {"\xE9t\xE9\r\n", {"\xE9t\xE9"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SplitLines(c.text), c.lines);
+    }
+}
+
+TEST(LineFile, SavesWithCrLfAfterEveryLineAndReadsBack) {
+    TempDir dir;
+    const std::string path = dir.File("out.txt");
+    const Lines lines = {"first", "", "\xB0 last"};
+    SaveLines(path, lines);
+    EXPECT_EQ(ReadFileBytes(path), "first\r\n\r\n\xB0 last\r\n");
+    EXPECT_EQ(LoadLines(path), lines);
+
+    SaveLines(path, {});
+    EXPECT_EQ(ReadFileBytes(path), "");
+    EXPECT_EQ(dir.EntryCount(), 1u) << "no temporary file may be left behind";
+}
+
+TEST(LineFile, MissingFileCannotBeOpened) {
+    TempDir dir;
+    const std::string path = dir.File("missing.log");
+    try {
+        LoadLines(path);
+        FAIL();
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
+    }
+}
+
+TEST(LineFile, ReplaceInAMissingFolderIsCannotCreate) {
+    TempDir dir;
+    const std::string path = dir.File("nowhere/out.txt");
+    try {
+        SaveLines(path, {"x"});
+        FAIL();
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+    }
+}
+
+#ifndef _WIN32
+// A full disk mid-write: the file-size limit makes the write fail the same way.
+TEST(LineFile, FailedWriteKeepsTheOldFileWhole) {
+    TempDir dir;
+    const std::string path = dir.File("report.log");
+    WriteRaw(path, "old contents\r\n");
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Lines big(2000, std::string(70, 'x'));
+    std::string message;
+    try {
+        SaveLines(path, big);
+    } catch (const RuntimeError& e) {
+        message = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(ReadFileBytes(path), "old contents\r\n");
+    EXPECT_EQ(dir.EntryCount(), 1u);
+}
+#endif

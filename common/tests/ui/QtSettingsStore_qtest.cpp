@@ -1,0 +1,113 @@
+#include <QFile>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "Application.h"
+#include "PilotSettings.h"
+#include "QtSettingsStore.h"
+#include "RuntimeError.h"
+
+// The real store against an INI file in a temporary configuration folder.
+class QtSettingsStoreTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir config_;
+
+private slots:
+    void init() {
+        QVERIFY(config_.isValid());
+        QFile::remove(config_.filePath("Quorvex2004.ini"));
+        qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+    }
+
+    void liveInTheUsersConfigurationFolder() {
+        QCOMPARE(QtSettingsStore::DefaultLocation(), config_.filePath("Quorvex2004.ini"));
+    }
+
+    void saveThenLoadGivesTheFiveValuesBack() {
+        {
+            QtSettingsStore store;
+            PilotSettings current;
+            LoadPilotSettings(store, current, "/home/x");
+            QCOMPARE(QString::fromStdString(current.FlightDir), QStringLiteral("/home/x"));
+            SavePilotSettings(store, {"ANNA", "VLM7", "7", "/data/fl, ights", "/plans"}, current);
+        }
+        QSettings raw(config_.filePath("Quorvex2004.ini"), QSettings::IniFormat);
+        QVERIFY(raw.childKeys().contains("Flightdir"));
+        QVERIFY(!raw.childKeys().contains("FlightDir"));
+
+        QtSettingsStore again;
+        PilotSettings loaded;
+        LoadPilotSettings(again, loaded, "/home/x");
+        QCOMPARE(QString::fromStdString(loaded.PilotName), QStringLiteral("ANNA"));
+        QCOMPARE(QString::fromStdString(loaded.ID), QStringLiteral("VLM7"));
+        QCOMPARE(QString::fromStdString(loaded.Number), QStringLiteral("7"));
+        QCOMPARE(QString::fromStdString(loaded.FlightDir), QStringLiteral("/data/fl, ights"));
+        QCOMPARE(QString::fromStdString(loaded.FS2k4dir), QStringLiteral("/plans"));
+    }
+
+    void emptyValuesSubkeysAndValuesOfAnotherType() {
+        {
+            QSettings raw(config_.filePath("Quorvex2004.ini"), QSettings::IniFormat);
+            raw.setValue("FLIGHTDIR", QString());
+            raw.setValue("Number", QStringList{"a", "b"});
+            raw.setValue("Files/H0", "/r/Report.log");
+        }
+        QtSettingsStore store;
+        QCOMPARE(QString::fromStdString(store.Read("", "FlightDir", "C:\\")), QString());
+        QCOMPARE(QString::fromStdString(store.Read("Files", "h0", "")),
+                 QStringLiteral("/r/Report.log"));
+        try {
+            store.Read("", "Number", "None");
+            QFAIL("a list is not text");
+        } catch (const RuntimeError& e) {
+            QCOMPARE(QString(e.what()), QStringLiteral("Invalid data type for 'Number'"));
+        }
+        store.Write("", "flightdir", "/new");
+        QCOMPARE(QString::fromStdString(store.Read("", "FlightDir", "")), QStringLiteral("/new"));
+        store.DeleteSubkey("Files");
+        QCOMPARE(QString::fromStdString(store.Read("Files", "H0", "gone")), QStringLiteral("gone"));
+    }
+
+    void aWriteThatCannotBeStoredFails() {
+        // A plain file where the folder should be: no user, root included, can create it.
+        QFile blocker(config_.filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QtSettingsStore store(config_.filePath("blocker/Quorvex2004.ini"));
+        try {
+            store.Write("", "PilotName", "X");
+            QFAIL("the write cannot have been stored");
+        } catch (const RuntimeError& e) {
+            QCOMPARE(QString(e.what()), QStringLiteral("Failed to set data for 'PilotName'"));
+        }
+    }
+
+    void anErrorInAHandlerShowsTheBoxAndTheProgramRunsOn() {
+        QStringList shown;
+        Application::SetErrorSink([&](const QString& text) { shown << text; });
+        QPushButton button;
+        int clicks = 0;
+        QObject::connect(&button, &QPushButton::clicked, [&] {
+            ++clicks;
+            throw errors::CannotOpenFile("/x/FS98.log");
+        });
+        button.show();
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(clicks, 2);
+        QCOMPARE(shown, (QStringList{"Cannot open file /x/FS98.log", "Cannot open file /x/FS98.log"}));
+        Application::SetErrorSink(nullptr);
+    }
+};
+
+int main(int argc, char** argv) {
+    Application app(argc, argv);
+    QtSettingsStoreTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "QtSettingsStore_qtest.moc"
