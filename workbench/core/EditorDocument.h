@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "Dialogs.h"
+#include "LineFile.h"
+
+// The report editor's files: how a document is read and written, where its
+// one-generation backup goes, and the dialogs that choose it.
+
+// The page's caption before it is bound to a file.
+inline constexpr char kEditorInitialCaption[] = "FView";
+// The editor's font name when the settings hold none.
+inline constexpr char kEditorDefaultFont[] = "Courier";
+inline constexpr char kSendMailFailedText[] = "Error sending mail";
+
+// The path without its folder: what follows the last folder separator (on
+// Windows also "/" and the drive's ":").
+std::string FileNamePart(const std::string& path);
+
+// The path with the extension of its file name (from the name's last ".")
+// replaced by ".BAK"; a name without a "." gets ".BAK" appended. A "." in a
+// folder name is no extension, and files that differ only in their extension
+// share one backup.
+std::string BackupPath(const std::string& path);
+
+// Keeps the file's current contents as its backup before a save. The file
+// itself is copied, not moved, so it stays in place until the new text has
+// replaced it whole. A file that is its own backup (its extension is ".BAK")
+// is left alone: there is nothing to keep it in. Failures are ignored: a
+// missing file simply has nothing to back up.
+void MakeBackup(const std::string& path);
+
+// The whole file as the editor's lines; "Cannot open file %s" when it cannot
+// be read.
+Lines LoadDocument(const std::string& path);
+
+// Backs the file up, then replaces it with the lines in one step. A file that
+// cannot be written (read-only, a folder without write access or gone) is
+// "Cannot create file %s" and keeps what it held; the backup made before
+// stays.
+void SaveDocument(const std::string& path, const Lines& lines);
+
+// The open dialog as the page runs it, looking first in `initialDir`.
+FileDialogOptions OpenDialogOptions(const std::string& initialDir);
+// The save dialog, offering the bound file's name.
+FileDialogOptions SaveDialogOptions(const std::string& currentFile);
