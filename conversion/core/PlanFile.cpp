@@ -1,0 +1,43 @@
+#include "PlanFile.h"
+
+#include <filesystem>
+
+#include "RuntimeError.h"
+
+PlanFile::PlanFile(const std::string& path) {
+    file_ = std::fopen(std::filesystem::u8path(path).string().c_str(), "wb");
+    if (!file_) throw errors::CannotCreateFile(path);
+}
+
+PlanFile::~PlanFile() {
+    if (file_) std::fclose(file_);
+}
+
+void PlanFile::Write(std::string_view bytes) {
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        throw errors::StreamWrite();
+}
+
+void PlanFile::WriteLine(std::string_view line) {
+    Write(line);
+    Write("\r\n");
+}
+
+std::uint64_t PlanFile::Size() {
+    if (std::fflush(file_) != 0) throw errors::StreamWrite();
+    const long position = std::ftell(file_);
+    if (position < 0) throw errors::StreamWrite();
+    return static_cast<std::uint64_t>(position);
+}
+
+void PlanFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
+    if (std::fflush(file_) != 0 || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0)
+        throw errors::StreamWrite();
+    Write(bytes);
+}
+
+void PlanFile::Close() {
+    std::FILE* f = file_;
+    file_ = nullptr;
+    if (f && std::fclose(f) != 0) throw errors::StreamWrite();
+}
