@@ -1,0 +1,194 @@
+#include "Recorder.h"
+
+#include <bit>
+
+#include "Paths.h"
+#include "RuntimeError.h"
+#include "WaypointRecord.h"
+
+// The simulator's words are little-endian and are read straight into the
+// snapshot's fields and written straight from our own.
+static_assert(std::endian::native == std::endian::little);
+
+using namespace recorder;
+
+Recorder::Recorder(IpcLink& link, ConnectionView& view, Locale locale)
+    : link_(link), view_(view), locale_(std::move(locale)) {}
+
+template <typename Handler>
+void Recorder::Guarded(Handler handler) {
+    try {
+        handler();
+    } catch (const RuntimeError& e) {
+        view_.ShowError(e.what());
+    }
+}
+
+std::string Recorder::LogPath() const {
+    return JoinPath(flightDir_, kLogFileName);
+}
+
+void Recorder::FormCreate(SettingsStore& store, const std::string& defaultFolder) {
+    flightDir_.clear();
+    Guarded([&] { flightDir_ = ReadFlightDir(store, defaultFolder); });
+}
+
+void Recorder::SetTimer(bool active) {
+    timerOn_ = active;
+    view_.SetTimerActive(active);
+}
+
+void Recorder::QueueSimMessage(const std::string& text) {
+    char area[offsets::kMessageTextSize] = {};
+    text.copy(area, sizeof area);
+    link_.QueueIpcWrite(offsets::kMessageText, sizeof area, area, ipcResult_);
+    link_.QueueIpcWrite(offsets::kMessageControl, sizeof kDisplayControl, &kDisplayControl,
+                        ipcResult_);
+}
+
+void Recorder::LConnettiClick() {
+    Guarded([&] {
+        const bool opened = link_.OpenIpcLink(0, ipcResult_);
+        view_.ShowStatus(IpcResultText(ipcResult_));
+        if (!opened) return;
+
+        logLines_.emplace();
+        autoRegCounter_ = 1;
+        waypointCounter_ = 0;
+        // Until the arming below, a failed resume load leaves it this way.
+        state_ = State::Stalled;
+
+        if (view_.AskYesNo(kResumeQuestion)) {
+            *logLines_ = LoadLines(LogPath());
+            view_.ShowMemoLines(*logLines_);
+            waypointCounter_ = static_cast<std::int32_t>(logLines_->size());
+            autoRegCounter_ = static_cast<std::uint16_t>(logLines_->size());
+        }
+
+        link_.QueueIpcWrite(offsets::kWaypointKeySlot, 4, &kWaypointHotKey, ipcResult_);
+        link_.QueueIpcWrite(offsets::kEndKeySlot, 4, &kEndHotKey, ipcResult_);
+        QueueSimMessage(kGreetingText);
+        link_.ProcessIpcQueue(ipcResult_);
+
+        SetTimer(true);
+        state_ = State::Connected;
+    });
+}
+
+void Recorder::LChiudiClick() {
+    Guarded([&] {
+        link_.CloseIpcLink();
+        view_.ShowStatus(kClosedText);
+        SetTimer(false);
+        const bool resumeFailed = state_ == State::Stalled;
+        if (!logLines_) {
+            state_ = State::Idle;
+            return;
+        }
+        // A log that exists but could not be read must not be replaced by
+        // the empty list of the failed resume.
+        if (!resumeFailed) {
+            // Should the save fail, the list stays for another Disconnect.
+            state_ = State::Ended;
+            SaveLines(LogPath(), *logLines_);
+        }
+        logLines_.reset();
+        state_ = State::Idle;
+    });
+}
+
+void Recorder::Timer1Timer() {
+    if (!timerOn_) return;
+    Guarded([&] {
+        std::uint32_t waypointKey = 0;
+        std::uint32_t endKey = 0;
+        if (!SampleSimulator(waypointKey, endKey)) return;
+        if (waypointKey != kWaypointHotKey) {
+            RegisterWaypoint();
+        } else if (view_.AutoRegOn() &&
+                   static_cast<std::uint32_t>(autoRegCounter_) != snapshot_.GpsValue616C) {
+            autoRegCounter_ = static_cast<std::uint16_t>(autoRegCounter_ + 1);
+            RegisterWaypoint();
+        }
+        if (endKey != kEndHotKey) EndConnection();
+    });
+}
+
+bool Recorder::SampleSimulator(std::uint32_t& waypointKey, std::uint32_t& endKey) {
+    std::uint32_t keys[2] = {};
+    link_.QueueIpcRead(offsets::kWaypointKeySlot, 4, &keys[0], ipcResult_);
+    link_.QueueIpcRead(offsets::kEndKeySlot, 4, &keys[1], ipcResult_);
+    if (!link_.ProcessIpcQueue(ipcResult_)) return false;
+    waypointKey = keys[0];
+    endKey = keys[1];
+
+    // Read into a copy, so only a whole successful exchange changes the
+    // snapshot, whatever a failing link leaves in the destinations.
+    SimSnapshot next = snapshot_;
+    std::uint8_t hour[2] = {next.ClockHour, 0};
+    std::uint8_t minute[2] = {next.ClockMinute, 0};
+    struct Read {
+        std::uint32_t offset;
+        std::uint32_t size;
+        void* destination;
+    };
+    const Read reads[] = {
+        {offsets::kClockHour, 2, hour},
+        {offsets::kClockMinute, 2, minute},
+        {offsets::kHeading, 4, &next.HeadingRaw},
+        {offsets::kVisibility, 2, &next.VisibilityRaw},
+        {offsets::kQnh, 2, &next.QnhRaw},
+        {offsets::kWindDirection, 2, &next.WindDirectionRaw},
+        {offsets::kWindSpeed, 2, &next.WindSpeedRaw},
+        {offsets::kVariation, 2, &next.VariationRaw},
+        {offsets::kTemperature, 2, &next.TemperatureRaw},
+        {offsets::kCloudCover, 2, &next.CloudCoverRaw},
+        {offsets::kFuelTanks, 60, next.FuelTanks.data()},
+        {offsets::kAltitudeFraction, 4, &next.AltitudeFraction},
+        {offsets::kAltitudeMetres, 4, &next.AltitudeMetres},
+        {offsets::kGpsDistance, 8, &next.GpsDistance6048},
+        {offsets::kGpsIdent6081, 6, next.GpsIdent6081.data()},
+        {offsets::kGpsIdent60A4, 6, next.GpsIdent60A4.data()},
+        {offsets::kGps60E4, 4, &next.GpsValue60E4},
+        {offsets::kGps60E8, 4, &next.GpsValue60E8},
+        {offsets::kGps6120, 4, &next.GpsValue6120},
+        {offsets::kGps616C, 4, &next.GpsValue616C},
+        {offsets::kGps6198, 4, &next.GpsValue6198},
+        {offsets::kGps619C, 4, &next.GpsValue619C},
+    };
+    for (const Read& r : reads) link_.QueueIpcRead(r.offset, r.size, r.destination, ipcResult_);
+    if (link_.ProcessIpcQueue(ipcResult_)) {
+        next.ClockHour = hour[0];
+        next.ClockMinute = minute[0];
+        snapshot_ = next;
+    }
+    return true;
+}
+
+void Recorder::RegisterWaypoint() {
+    // Signed 32-bit, as the log's numbers have always been; the wrap is
+    // spelled out because signed overflow is not defined in C++.
+    waypointCounter_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(waypointCounter_) + 1u);
+    const std::string line = WaypointRecord::From(snapshot_, locale_.timeSeparator).Line();
+    const std::string message = WaypointMessage(waypointCounter_);
+
+    QueueSimMessage(message);
+    link_.QueueIpcWrite(offsets::kWaypointKeySlot, 4, &kWaypointHotKey, ipcResult_);
+    link_.ProcessIpcQueue(ipcResult_);
+
+    view_.PlayRegistrationSound();
+    view_.AppendMemoLine(line);
+    logLines_->push_back(line);
+    SaveLines(LogPath(), *logLines_);
+}
+
+void Recorder::EndConnection() {
+    const std::uint32_t cleared = 0;
+    link_.QueueIpcWrite(offsets::kEndKeySlot, 4, &cleared, ipcResult_);
+    QueueSimMessage(kGoodbyeText);
+    link_.ProcessIpcQueue(ipcResult_);
+    link_.CloseIpcLink();
+    SetTimer(false);
+    view_.ShowStatus(kClosedText);
+    state_ = State::Ended;
+}

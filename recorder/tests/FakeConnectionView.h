@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ConnectionView.h"
+
+// Keeps what the window would show. Every call is also noted in the journal
+// it shares with the fake link, so tests can check the order of the steps.
+class FakeConnectionView : public ConnectionView {
+  public:
+    explicit FakeConnectionView(std::vector<std::string>* journal = nullptr) : journal_(journal) {}
+
+    bool AskYesNo(const std::string& question) override {
+        questions.push_back(question);
+        Note("ask");
+        return answerYes;
+    }
+    void ShowStatus(const std::string& text) override {
+        status = text;
+        Note("status " + text);
+    }
+    void ShowMemoLines(const Lines& lines) override {
+        memo = lines;
+        Note("memo replaced");
+    }
+    void AppendMemoLine(const std::string& line) override {
+        memo.push_back(line);
+        Note("memo line");
+    }
+    void SetTimerActive(bool active) override {
+        timerActive = active;
+        Note(active ? "timer on" : "timer off");
+    }
+    bool AutoRegOn() override { return autoReg; }
+    void PlayRegistrationSound() override {
+        ++sounds;
+        Note("sound");
+    }
+    void ShowError(const std::string& text) override {
+        errors.push_back(text);
+        Note("error " + text);
+    }
+
+    bool answerYes = false;
+    bool autoReg = false;
+    std::vector<std::string> questions;
+    std::string status;
+    Lines memo;
+    bool timerActive = false;
+    int sounds = 0;
+    std::vector<std::string> errors;
+
+  private:
+    void Note(const std::string& what) {
+        if (journal_) journal_->push_back(what);
+    }
+    std::vector<std::string>* journal_;
+};

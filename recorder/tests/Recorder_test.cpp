@@ -1,0 +1,535 @@
+#include "Recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "FakeConnectionView.h"
+#include "RecorderTestSupport.h"
+#include "WaypointRecord.h"
+
+namespace fs = std::filesystem;
+using namespace recorder;
+using State = Recorder::State;
+
+namespace {
+
+constexpr std::uint32_t kPressed = 0;  // any value but the armed one
+
+class RecorderTest : public ::testing::Test {
+  public:
+    RecorderTest() { UseFlightDir(scratch.path().string()); }
+
+    void UseFlightDir(const std::string& folder) {
+        store.Write(settings::kRoot, settings::kFlightDir, folder);
+        rec.FormCreate(store);
+    }
+    std::string LogPath() const { return (scratch.path() / "FS98.log").string(); }
+    bool LogExists() const { return fs::exists(LogPath()); }
+    Lines FileLines() const { return LoadLines(LogPath()); }
+
+    void Connect(bool resume = false) {
+        view.answerYes = resume;
+        rec.LConnettiClick();
+    }
+    void PressWaypointKey() { link.Put(offsets::kWaypointKeySlot, kPressed); }
+    void PressEndKey() { link.Put(offsets::kEndKeySlot, kPressed); }
+    void Tick() { rec.Timer1Timer(); }
+    // One registration by the hot key, at the given minute so lines differ.
+    std::string Register(std::uint8_t minute) {
+        link.Put(offsets::kClockMinute, minute);
+        PressWaypointKey();
+        Tick();
+        return view.memo.back();
+    }
+    std::vector<std::string> JournalFrom(std::size_t start) const {
+        return {journal.begin() + static_cast<std::ptrdiff_t>(start), journal.end()};
+    }
+
+    ScratchFolder scratch;
+    std::vector<std::string> journal;
+    FakeIpcLink link{&journal};
+    FakeConnectionView view{&journal};
+    MemorySettingsStore store;
+    Recorder rec{link, view, Locale{}};
+};
+
+TEST(RecorderStartTest, FlightDirIsReadOnceWithItsDefault) {
+    struct Case {
+        const char* what;
+        std::function<void(MemorySettingsStore&)> prepare;
+        std::string flightDir;
+        std::vector<std::string> errors;
+    };
+    const std::vector<Case> cases = {
+        {"missing value", [](auto&) {}, "/home/pilot", {}},
+        {"empty value", [](auto& s) { s.Write("", "FlightDir", ""); }, "", {}},
+        {"named folder",
+         [](auto& s) { s.Write("", "Flightdir", "/data/flights"); },
+         "/data/flights",
+         {}},
+        {"value of another type",
+         [](auto& s) { s.PutNonText("", "FlightDir"); },
+         "",
+         {"Invalid data type for 'FlightDir'"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemorySettingsStore store;
+        c.prepare(store);
+        FakeIpcLink link;
+        FakeConnectionView view;
+        Recorder rec(link, view, Locale{});
+        rec.FormCreate(store, "/home/pilot");
+        EXPECT_EQ(rec.FlightDir(), c.flightDir);
+        EXPECT_EQ(rec.LogPath(), c.flightDir + "/FS98.log");
+        EXPECT_EQ(view.errors, c.errors);
+        EXPECT_EQ(rec.GetState(), State::Idle);
+        EXPECT_FALSE(rec.LogLines());
+    }
+}
+
+TEST_F(RecorderTest, FailedOpenShowsItsCodeAndChangesNothing) {
+    link.openFailure = ipc::kNoServer;
+    Connect();
+    EXPECT_EQ(view.status, "Cannot link to FSUIPC or WideClient");
+    EXPECT_EQ(rec.IpcResult(), ipc::kNoServer);
+    EXPECT_EQ(rec.GetState(), State::Idle);
+    EXPECT_FALSE(rec.LogLines());
+    EXPECT_TRUE(view.questions.empty());
+    EXPECT_FALSE(view.timerActive);
+    EXPECT_TRUE(link.exchanges.empty());
+}
+
+TEST_F(RecorderTest, ConnectArmsTheKeysGreetsAndStartsTheTick) {
+    view.memo = {"shown before"};
+    Connect();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"open", "status Okay", "ask", "exchange", "timer on"}));
+    EXPECT_EQ(view.questions, std::vector<std::string>{"Resume Broken Connection?"});
+    ASSERT_EQ(link.exchanges.size(), 1u);
+    EXPECT_EQ(FakeIpcLink::WriteLayout(link.exchanges[0]),
+              (std::vector<std::string>{"3210:4", "3214:4", "3380:128", "32FA:2"}));
+    EXPECT_EQ(link.Get<std::uint32_t>(0x3210), 0x103BDu);
+    EXPECT_EQ(link.Get<std::uint32_t>(0x3214), 0x103BEu);
+    EXPECT_EQ(link.GetText(0x3380, 128), "Welcome on board by Velmara Airlines and Quorvex 2004");
+    EXPECT_EQ(link.Get<std::uint16_t>(0x32FA), 5u);
+    EXPECT_EQ(rec.GetState(), State::Connected);
+    EXPECT_EQ(rec.LogLines(), Lines{});
+    EXPECT_EQ(rec.WaypointCounter(), 0);
+    EXPECT_EQ(rec.AutoRegCounter(), 1u);
+    EXPECT_EQ(view.memo, Lines{"shown before"});
+}
+
+TEST_F(RecorderTest, ConnectWhileOpenKeepsEverything) {
+    Connect();
+    const std::string line = Register(1);
+    link.Put(offsets::kWaypointKeySlot, std::uint32_t{0x12345});  // armed by the pilot's own tool
+    const auto exchanges = link.exchanges.size();
+    Connect();
+    EXPECT_EQ(view.status, "Attempt to Open when already Open");
+    EXPECT_EQ(view.questions.size(), 1u);
+    EXPECT_EQ(link.exchanges.size(), exchanges);
+    EXPECT_EQ(link.Get<std::uint32_t>(0x3210), 0x12345u);
+    EXPECT_EQ(rec.GetState(), State::Connected);
+    EXPECT_TRUE(view.timerActive);
+    EXPECT_EQ(rec.LogLines(), Lines{line});
+    EXPECT_EQ(view.memo, Lines{line});
+    EXPECT_EQ(rec.WaypointCounter(), 1);
+    EXPECT_EQ(rec.AutoRegCounter(), 1u);
+}
+
+TEST_F(RecorderTest, ResumeTakesTheLogAndItsCount) {
+    struct Case {
+        std::size_t lines;
+        std::int32_t waypoints;
+        std::uint16_t autoReg;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{7, 7, 7}, Case{70000, 70000, 4464}}) {
+        SCOPED_TRACE(c.lines);
+        Lines log(c.lines);
+        for (std::size_t i = 0; i < log.size(); ++i) log[i] = "line " + std::to_string(i + 1);
+        SaveLines(LogPath(), log);
+        view.memo = {"earlier flight"};
+        Connect(true);
+        EXPECT_EQ(rec.GetState(), State::Connected);
+        EXPECT_EQ(view.memo, log);
+        EXPECT_EQ(rec.LogLines(), log);
+        EXPECT_EQ(rec.WaypointCounter(), c.waypoints);
+        EXPECT_EQ(rec.AutoRegCounter(), c.autoReg);
+        rec.LChiudiClick();
+    }
+}
+
+TEST_F(RecorderTest, FirstWaypointAfterResumeNumbersOn) {
+    const Lines log = {"a", "b", "c", "d", "e", "f", "g"};
+    SaveLines(LogPath(), log);
+    Connect(true);
+    const std::string line = Register(8);
+    EXPECT_EQ(link.GetText(0x3380, 128), "REGISTERED WAYPOINT #8");
+    Lines expected = log;
+    expected.push_back(line);
+    EXPECT_EQ(FileLines(), expected);
+}
+
+TEST_F(RecorderTest, FailedResumeStallsAndDisconnectLeavesTheLogAlone) {
+    struct Case {
+        const char* what;
+        bool logIsFolder;  // exists but cannot be read
+    };
+    for (const Case& c : {Case{"missing log", false}, Case{"unreadable log", true}}) {
+        SCOPED_TRACE(c.what);
+        if (c.logIsFolder) fs::create_directory(LogPath());
+        view.memo = {"kept"};
+        view.errors.clear();
+        link.exchanges.clear();
+        Connect(true);
+        EXPECT_EQ(view.errors, std::vector<std::string>{"Cannot open file " + LogPath()});
+        EXPECT_EQ(rec.GetState(), State::Stalled);
+        EXPECT_TRUE(link.open);
+        EXPECT_FALSE(view.timerActive);
+        EXPECT_TRUE(link.exchanges.empty());  // keys not armed, no greeting
+        EXPECT_EQ(view.status, "Okay");
+        EXPECT_EQ(rec.LogLines(), Lines{});
+        EXPECT_EQ(rec.WaypointCounter(), 0);
+        EXPECT_EQ(rec.AutoRegCounter(), 1u);
+        EXPECT_EQ(view.memo, Lines{"kept"});
+
+        Tick();  // the timer is off: no tick reaches the link
+        EXPECT_TRUE(link.exchanges.empty());
+
+        rec.LChiudiClick();
+        EXPECT_EQ(rec.GetState(), State::Idle);
+        EXPECT_FALSE(link.open);
+        EXPECT_EQ(view.status, "Closed");
+        EXPECT_FALSE(rec.LogLines());
+        EXPECT_EQ(fs::is_directory(LogPath()), c.logIsFolder);
+        EXPECT_EQ(fs::exists(LogPath()), c.logIsFolder);
+        EXPECT_EQ(view.errors.size(), 1u);
+    }
+}
+
+TEST_F(RecorderTest, RegistrationSendsTheMessageThenSoundsShowsAndSaves) {
+    SimSnapshot s;
+    s.ClockHour = 14;
+    s.ClockMinute = 5;
+    s.QnhRaw = 16208;
+    s.GpsValue616C = 2;
+    s.GpsIdent6081 = {'A', 'B', 'C', 'D', 'E', 'F'};
+    PutSnapshot(link, s);
+    Connect();
+    PressWaypointKey();
+    const auto start = journal.size();
+    const auto firstExchange = link.exchanges.size();
+    Tick();
+    EXPECT_EQ(JournalFrom(start),
+              (std::vector<std::string>{"exchange", "exchange", "exchange", "sound", "memo line"}));
+    ASSERT_EQ(link.exchanges.size(), firstExchange + 3);
+    const auto& keys = link.exchanges[firstExchange];
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].offset, 0x3210u);
+    EXPECT_EQ(keys[1].offset, 0x3214u);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> reads;
+    for (const auto& r : link.exchanges[firstExchange + 1]) reads.emplace_back(r.offset, r.size);
+    EXPECT_EQ(reads,
+              (std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+                  {0x023B, 2}, {0x023C, 2}, {0x0580, 4}, {0x0F8C, 2}, {0x0EC6, 2},  {0x0F74, 2},
+                  {0x0F72, 2}, {0x02A0, 2}, {0x0F42, 2}, {0x0EA6, 2}, {0x0B74, 60}, {0x0570, 4},
+                  {0x0574, 4}, {0x6048, 8}, {0x6081, 6}, {0x60A4, 6}, {0x60E4, 4},  {0x60E8, 4},
+                  {0x6120, 4}, {0x616C, 4}, {0x6198, 4}, {0x619C, 4}}));
+    EXPECT_EQ(FakeIpcLink::WriteLayout(link.exchanges[firstExchange + 2]),
+              (std::vector<std::string>{"3380:128", "32FA:2", "3210:4"}));
+    EXPECT_EQ(link.GetText(0x3380, 128), "REGISTERED WAYPOINT #1");
+    EXPECT_EQ(link.Get<std::uint32_t>(0x3210), 0x103BDu);
+    EXPECT_EQ(rec.Snapshot(), s);
+
+    const std::string line = "14:5,0,0,0,1013,0,0,0,0,Haze,000.0mi,0,2,ABCDEF---->,0,0,0,0";
+    EXPECT_EQ(view.memo, Lines{line});
+    EXPECT_EQ(rec.LogLines(), Lines{line});
+    EXPECT_EQ(ReadFileBytes(LogPath()), line + "\r\n");
+    EXPECT_EQ(view.sounds, 1);
+    EXPECT_EQ(rec.WaypointCounter(), 1);
+}
+
+TEST_F(RecorderTest, FailedKeyExchangeDecidesNothing) {
+    Connect();
+    PressWaypointKey();
+    PressEndKey();
+    link.Put(offsets::kQnh, std::uint16_t{16208});
+    link.exchangeResults = {ipc::kTimedOut};
+    Tick();
+    EXPECT_EQ(link.exchanges.size(), 2u);  // the failed one, and no sample
+    EXPECT_EQ(rec.IpcResult(), ipc::kTimedOut);
+    EXPECT_EQ(rec.Snapshot(), SimSnapshot{});
+    EXPECT_EQ(rec.LogLines(), Lines{});
+    EXPECT_EQ(rec.GetState(), State::Connected);
+    EXPECT_EQ(view.status, "Okay");
+}
+
+TEST_F(RecorderTest, FailedSampleKeepsTheLastValuesForTheLine) {
+    Connect();
+    link.Put(offsets::kQnh, std::uint16_t{16208});
+    Tick();
+    link.Put(offsets::kQnh, std::uint16_t{16000});
+    PressWaypointKey();
+    link.exchangeResults = {ipc::kOkay, ipc::kBadData};
+    Tick();
+    EXPECT_EQ(rec.Snapshot().QnhRaw, 16208u);
+    ASSERT_EQ(rec.LogLines()->size(), 1u);
+    EXPECT_EQ(rec.LogLines()->front().substr(0, 14), "0:0,0,0,0,1013");
+}
+
+TEST_F(RecorderTest, FailedRegistrationExchangeRegistersAgainNextTick) {
+    Connect();
+    PressWaypointKey();
+    link.exchangeResults = {ipc::kOkay, ipc::kOkay, ipc::kSendFailed};
+    Tick();
+    EXPECT_EQ(link.Get<std::uint32_t>(0x3210), kPressed);  // not re-armed
+    Tick();
+    EXPECT_EQ(rec.LogLines()->size(), 2u);
+    EXPECT_EQ(link.GetText(0x3380, 128), "REGISTERED WAYPOINT #2");
+    EXPECT_EQ(FileLines().size(), 2u);
+}
+
+TEST_F(RecorderTest, TickPrecedence) {
+    struct Case {
+        const char* what;
+        bool waypointKey;
+        bool endKey;
+        bool autoReg;
+        std::uint32_t gps616C;
+        std::size_t lines;
+        std::uint16_t autoRegCounter;
+        State state;
+    };
+    const std::vector<Case> cases = {
+        {"nothing to do", false, false, true, 1, 0, 1, State::Connected},
+        {"automatic off", false, false, false, 5, 0, 1, State::Connected},
+        {"hot key", true, false, false, 1, 1, 1, State::Connected},
+        {"hot key wins over automatic", true, false, true, 5, 1, 1, State::Connected},
+        {"automatic", false, false, true, 5, 1, 2, State::Connected},
+        {"value no 16-bit counter equals", false, false, true, 65536, 1, 2, State::Connected},
+        {"end only", false, true, true, 1, 0, 1, State::Ended},
+        {"both keys: register, then end", true, true, false, 1, 1, 1, State::Ended},
+        {"automatic, then end", false, true, true, 5, 1, 2, State::Ended},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec.LChiudiClick();
+        Connect();
+        view.autoReg = c.autoReg;
+        link.Put(offsets::kGps616C, c.gps616C);
+        if (c.waypointKey) PressWaypointKey();
+        if (c.endKey) PressEndKey();
+        const auto start = journal.size();
+        Tick();
+        EXPECT_EQ(rec.LogLines()->size(), c.lines);
+        EXPECT_EQ(rec.AutoRegCounter(), c.autoRegCounter);
+        EXPECT_EQ(rec.GetState(), c.state);
+        if (c.lines == 1 && c.state == State::Ended) {
+            const auto steps = JournalFrom(start);
+            EXPECT_EQ(steps.back(), "status Closed");
+            EXPECT_LT(std::find(steps.begin(), steps.end(), "memo line"),
+                      std::find(steps.begin(), steps.end(), "close"));
+        }
+    }
+}
+
+TEST_F(RecorderTest, AutomaticRegistrationClimbsToTheGpsValue) {
+    struct Case {
+        std::uint32_t gps616C;
+        int ticks;
+        std::size_t lines;
+        std::uint16_t autoRegCounter;
+    };
+    for (const Case& c : {Case{1, 3, 0, 1}, Case{3, 4, 2, 3}, Case{65536, 3, 3, 4}}) {
+        SCOPED_TRACE(c.gps616C);
+        rec.LChiudiClick();
+        Connect();
+        view.autoReg = true;
+        link.Put(offsets::kGps616C, c.gps616C);
+        for (int i = 0; i < c.ticks; ++i) Tick();
+        EXPECT_EQ(rec.LogLines()->size(), c.lines);
+        EXPECT_EQ(rec.AutoRegCounter(), c.autoRegCounter);
+        EXPECT_EQ(view.sounds, static_cast<int>(c.lines));
+        view.sounds = 0;
+    }
+}
+
+TEST_F(RecorderTest, AutomaticCounterWrapsThrough65535ToZero) {
+    SaveLines(LogPath(), Lines(65535, "x"));
+    Connect(true);
+    ASSERT_EQ(rec.AutoRegCounter(), 65535u);
+    view.autoReg = true;
+    link.Put(offsets::kGps616C, std::uint32_t{0});
+    Tick();
+    Tick();
+    EXPECT_EQ(rec.AutoRegCounter(), 0u);
+    EXPECT_EQ(rec.WaypointCounter(), 65536);
+    EXPECT_EQ(link.GetText(0x3380, 128), "REGISTERED WAYPOINT #65536");
+    EXPECT_EQ(FileLines().size(), 65536u);
+}
+
+TEST_F(RecorderTest, EndKeySaysGoodbyeAndClosesWithoutWriting) {
+    Connect();
+    const std::string line = Register(1);
+    fs::remove(LogPath());
+    PressEndKey();
+    const auto start = journal.size();
+    Tick();
+    EXPECT_EQ(JournalFrom(start),
+              (std::vector<std::string>{"exchange", "exchange", "exchange", "close", "timer off",
+                                        "status Closed"}));
+    EXPECT_EQ(FakeIpcLink::WriteLayout(link.exchanges.back()),
+              (std::vector<std::string>{"3214:4", "3380:128", "32FA:2"}));
+    EXPECT_EQ(link.Get<std::uint32_t>(0x3214), 0u);
+    EXPECT_EQ(link.Get<std::uint32_t>(0x3210), 0x103BDu);
+    EXPECT_EQ(link.GetText(0x3380, 128), "END CONNECTION, GOODBYE");
+    EXPECT_EQ(rec.GetState(), State::Ended);
+    EXPECT_EQ(rec.LogLines(), Lines{line});
+    EXPECT_EQ(rec.WaypointCounter(), 1);
+    EXPECT_FALSE(LogExists());
+}
+
+TEST_F(RecorderTest, EndIsTheSameWhenItsExchangeFails) {
+    Connect();
+    PressEndKey();
+    link.exchangeResults = {ipc::kOkay, ipc::kOkay, ipc::kTimedOut};
+    Tick();
+    EXPECT_EQ(rec.GetState(), State::Ended);
+    EXPECT_FALSE(link.open);
+    EXPECT_FALSE(view.timerActive);
+    EXPECT_EQ(view.status, "Closed");
+}
+
+TEST_F(RecorderTest, ConnectAndDisconnectSequencesLeaveTheLogAsExpected) {
+    struct Case {
+        const char* what;
+        // Runs the steps; returns the lines the log must hold, or nullopt for no file.
+        std::function<std::optional<Lines>(RecorderTest&)> run;
+    };
+    const std::vector<Case> cases = {
+        {"disconnect before any connect",
+         [](RecorderTest& t) -> std::optional<Lines> {
+             t.rec.LChiudiClick();
+             return std::nullopt;
+         }},
+        {"connect, no, disconnect",
+         [](RecorderTest& t) -> std::optional<Lines> {
+             t.Connect();
+             t.rec.LChiudiClick();
+             return Lines{};
+         }},
+        {"second disconnect writes nothing",
+         [](RecorderTest& t) -> std::optional<Lines> {
+             t.Connect();
+             t.Register(1);
+             t.rec.LChiudiClick();
+             fs::remove(t.LogPath());
+             t.rec.LChiudiClick();
+             return std::nullopt;
+         }},
+        {"disconnect, failed connect, disconnect",
+         [](RecorderTest& t) -> std::optional<Lines> {
+             t.Connect();
+             const std::string a = t.Register(1);
+             t.rec.LChiudiClick();
+             t.link.openFailure = ipc::kNoServer;
+             t.Connect();
+             t.rec.LChiudiClick();
+             return Lines{a};
+         }},
+        {"end key, failed connect, disconnect",
+         [](RecorderTest& t) -> std::optional<Lines> {
+             t.Connect();
+             const std::string a = t.Register(1);
+             const std::string b = t.Register(2);
+             t.PressEndKey();
+             t.Tick();
+             fs::remove(t.LogPath());
+             t.link.openFailure = ipc::kNoServer;
+             t.Connect();
+             EXPECT_EQ(t.rec.GetState(), State::Ended);
+             t.rec.LChiudiClick();
+             return Lines{a, b};
+         }},
+        {"end key, disconnect saves once more",
+         [](RecorderTest& t) -> std::optional<Lines> {
+             t.Connect();
+             const std::string a = t.Register(1);
+             t.PressEndKey();
+             t.Tick();
+             fs::remove(t.LogPath());
+             t.rec.LChiudiClick();
+             return Lines{a};
+         }},
+        {"a new flight in the same run",
+         [](RecorderTest& t) -> std::optional<Lines> {
+             t.Connect();
+             const std::string a = t.Register(1);
+             t.rec.LChiudiClick();
+             t.Connect();
+             const std::string b = t.Register(2);
+             t.rec.LChiudiClick();
+             EXPECT_EQ(t.view.memo, (Lines{a, b}));
+             return Lines{b};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(LogPath());
+        link.openFailure = 0;
+        view.memo.clear();
+        const auto expected = c.run(*this);
+        EXPECT_EQ(LogExists(), expected.has_value());
+        if (expected && LogExists()) {
+            EXPECT_EQ(FileLines(), *expected);
+        }
+        EXPECT_EQ(rec.GetState(), State::Idle);
+        EXPECT_FALSE(rec.LogLines());
+        EXPECT_FALSE(link.open);
+        EXPECT_FALSE(view.timerActive);
+        EXPECT_EQ(view.status, "Closed");
+        EXPECT_TRUE(view.errors.empty());
+    }
+}
+
+TEST_F(RecorderTest, FailedSaveKeepsTheLineAndTheNextSaveWritesAll) {
+    const fs::path folder = scratch.path() / "flights";
+    UseFlightDir(folder.string());
+    const std::string path = (folder / "FS98.log").string();
+    Connect();
+    PressEndKey();
+    const std::string first = Register(1);
+    EXPECT_EQ(view.errors, std::vector<std::string>{"Cannot create file " + path});
+    EXPECT_EQ(rec.LogLines(), Lines{first});
+    EXPECT_EQ(view.memo, Lines{first});
+    EXPECT_EQ(rec.GetState(), State::Connected);  // the end waits for the next tick
+
+    fs::create_directory(folder);
+    const std::string second = Register(2);
+    EXPECT_EQ(LoadLines(path), (Lines{first, second}));
+    EXPECT_EQ(rec.GetState(), State::Ended);
+    EXPECT_EQ(view.errors.size(), 1u);
+}
+
+TEST_F(RecorderTest, FailedDisconnectSaveKeepsTheListForTheNextTry) {
+    const fs::path folder = scratch.path() / "flights";
+    UseFlightDir(folder.string());
+    Connect();
+    rec.LChiudiClick();
+    EXPECT_EQ(view.errors,
+              std::vector<std::string>{"Cannot create file " + (folder / "FS98.log").string()});
+    EXPECT_FALSE(link.open);
+    EXPECT_FALSE(view.timerActive);
+    EXPECT_EQ(view.status, "Closed");
+    EXPECT_EQ(rec.LogLines(), Lines{});
+
+    fs::create_directory(folder);
+    rec.LChiudiClick();
+    EXPECT_TRUE(fs::exists(folder / "FS98.log"));
+    EXPECT_EQ(rec.GetState(), State::Idle);
+    EXPECT_FALSE(rec.LogLines());
+}
+
+}  // namespace
