@@ -1,0 +1,190 @@
+#include "UpdateLog.h"
+
+#include <string_view>
+
+#include "CpString.h"
+#include "FuelBlock.h"
+#include "RuntimeError.h"
+#include "StringRoutines.h"
+#include "TextConvert.h"
+#include "TimeText.h"
+
+namespace {
+
+constexpr std::size_t kLineSpan = 80;
+// Columns 1-28 of a planned row (name, frequencies, heading) and 1-51 of the
+// other rows (everything up to the times) are kept as the pilot left them.
+constexpr int kPlannedKeep = 28;
+constexpr int kActualKeep = 51;
+// Columns 1-18 of a take-off or landing data row (runway, transition level).
+constexpr int kDataRowKeep = 18;
+constexpr int kDataPieceWidth = 20;
+
+// Clock times in the table are always five characters, hours zero-filled.
+std::string ClockText(double time, const Locale& locale) {
+    return PadLeft('0', TimeToHourMinText(time, locale), 5);
+}
+
+std::string Decimal(long long n) {
+    return std::to_string(n);
+}
+
+void FillPlannedRow(ReportRow& row, const MioRec& rec) {
+    row.Hdg = LeftCopy(Decimal(rec.Heading), kHdgWidth);
+    row.Alt = LeftCopy(Decimal(rec.Altitude), kAltWidth);
+    row.WindDirection = LeftCopy(Decimal(rec.WindDirection), kRowWindWidth);
+    row.WindSpeed = LeftCopy(Decimal(rec.WindSpeed), kRowWindWidth);
+}
+
+void FillFlownTimes(ReportRow& row, const MioRec& rec, const Locale& locale) {
+    row.Ete = LeftCopy(ClockText(rec.LegTime, locale), kEteWidth);
+    row.Eto = LeftCopy(ClockText(rec.Time, locale), kEtoWidth);
+}
+
+std::string RebuildRow(const std::string& line, const ReportRow& row, bool planned) {
+    const std::string t = LeftCopy(line, kLineSpan);
+    std::string out;
+    if (planned) {
+        out = LeftCopy(t, kPlannedKeep) + PadRight(' ', row.Alt, 6) + "|" +
+              PadLeft(' ', row.WindDirection, 6) + "|" + PadLeft('0', Decimal(row.LegDist), 3) +
+              "/" + PadLeft('0', row.Remaining, 4) + "|";
+    } else {
+        out = LeftCopy(t, kActualKeep);
+    }
+    return out + PadRight(' ', row.Ete, 5) + "|" + PadRight(' ', row.Eto, 5) + "|";
+}
+
+double TotalFlown(const LogRecords& log) {
+    double total = 0;
+    for (const MioRec& rec : log) total += rec.LegTime;
+    return total;
+}
+
+std::string DataRowPiece(const std::string& text) {
+    return LeftCopy(text, kDataPieceWidth);
+}
+
+}  // namespace
+
+std::uint16_t HourOfTime(double time) {
+    return static_cast<std::uint16_t>(DayFractionToClock(time).hour);
+}
+
+std::uint16_t MinuteOfTime(double time) {
+    return static_cast<std::uint16_t>(DayFractionToClock(time).minute);
+}
+
+void FillRowsFromLog(ReportRows& rows, const LogRecords& log, const Locale& locale) {
+    if (log.empty() || rows.empty()) return;
+    rows[0].Eto = LeftCopy(HourMinuteText(log[0].Time, locale), kEtoWidth);
+    // The first planned row shows the first leg as flown: nothing before it
+    // gives a pace to forecast from.
+    if (log.size() > 1 && rows.size() > 1) FillFlownTimes(rows[1], log[1], locale);
+    for (std::size_t i = 1; i < log.size() && 2 * i - 1 < rows.size(); ++i) {
+        FillPlannedRow(rows[2 * i - 1], log[i]);
+        if (2 * i < rows.size()) FillFlownTimes(rows[2 * i], log[i], locale);
+    }
+}
+
+void ForecastNextLegs(ReportRows& rows, const Locale& locale) {
+    for (std::size_t p = 2; p + 1 < rows.size(); p += 2) {
+        const double flown = TextToTime(rows[p].Ete, locale);
+        const auto minutes =
+            static_cast<std::uint16_t>(HourOfTime(flown) * 60 + MinuteOfTime(flown));
+        const long double flownLeg = rows[p - 1].LegDist;
+        const long double nextLeg = rows[p + 1].LegDist;
+        if (flownLeg == 0) {
+            if (nextLeg == 0) throw errors::InvalidFloatOperation();
+            throw errors::DivisionByZero();
+        }
+        const std::int64_t forecast = TruncToInt64(nextLeg / flownLeg * minutes);
+        const std::string ete = PadLeft('0', Decimal(forecast), 2);
+        const double over = AddMinutes(TextToTime(rows[p].Eto, locale), forecast);
+        rows[p + 1].Ete = LeftCopy(ete, kEteWidth);
+        rows[p + 1].Eto = LeftCopy(HourMinuteText(over, locale), kEtoWidth);
+    }
+}
+
+void RewriteTable(Lines& lines, const ReportTable& table) {
+    for (std::size_t p = 0; p < table.Rows.size(); ++p) {
+        const std::size_t index = static_cast<std::size_t>(table.FirstRowLine) + p;
+        if (index >= lines.size()) break;
+        lines[index] = RebuildRow(lines[index], table.Rows[p], p % 2 == 1);
+    }
+}
+
+std::uint16_t FlownMinutes(const LogRecords& log) {
+    const double total = TotalFlown(log);
+    return static_cast<std::uint16_t>(HourOfTime(total) * 60 + MinuteOfTime(total));
+}
+
+void RewriteTotalsLine(Lines& lines, const ReportTable& table, const LogRecords& log,
+                       const Locale& locale) {
+    const long long index = static_cast<long long>(table.LastRowLine) + 2;
+    if (index < 0 || index >= static_cast<long long>(lines.size())) return;
+    std::string& line = lines[static_cast<std::size_t>(index)];
+    const std::string t = LeftCopy(line, kLineSpan);
+    const std::string total = TimeToHourMinText(TotalFlown(log), locale);
+    const std::size_t k = t.find("Time=");
+    line = k == std::string::npos ? LeftCopy(t, 5) + total : t.substr(0, k) + "Time=" + total;
+}
+
+void UpdateTakeoffLandingRow(Lines& lines, const LogRecords& log, int kind, const Locale& locale) {
+    if ((kind != 1 && kind != 2) || log.empty()) return;
+    const std::string_view marker = kind == 1 ? "TAKE-OFF DATA" : "LANDING DATA";
+    const MioRec& rec = kind == 1 ? log.front() : log.back();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (std::string_view(lines[i]).substr(0, kLineSpan).find(marker) == std::string_view::npos)
+            continue;
+        // A table cut short by hand has no data row to fill.
+        if (i + 4 >= lines.size()) return;
+        std::string& row = lines[i + 4];
+        const std::string t = LeftCopy(row, kLineSpan);
+        const std::string wind = Decimal(rec.WindDirection) + "/" + Decimal(rec.WindSpeed);
+        row = LeftCopy(t, kDataRowKeep) +
+              DataRowPiece(LeftCopy(LongTimeText(rec.Time, locale), 5) + "|") +
+              DataRowPiece(PadLeft(' ', wind, 6) + "|") +
+              DataRowPiece(PadRight(' ', LeftCopy(rec.Visibility + " mi", 7), 12) + "|") +
+              DataRowPiece(PadRight(' ', rec.Clouds, 8) + "|") +
+              DataRowPiece(PadRight(' ', Decimal(rec.Temperature), 6) + "|") +
+              DataRowPiece(Decimal(rec.Qnh) + " |");
+        return;
+    }
+}
+
+bool UpdateLog(UpdateLogPage& page, const std::string& flightDir, const Locale& locale,
+               Dialogs& dialogs) {
+    const LogRecords log = ReadFlightLog(flightDir, locale, page);
+    const Lines before = page.EditorLines();
+    ReportTable table = ReadReportTable(before);
+    if (!CheckPointCount(table.Rows, log.size(), dialogs)) return false;
+
+    FillRowsFromLog(table.Rows, log, locale);
+    ForecastNextLegs(table.Rows, locale);
+    Lines lines = before;
+    RewriteTable(lines, table);
+    RewriteTotalsLine(lines, table, log, locale);
+    UpdateTakeoffLandingRow(lines, log, 1, locale);
+    UpdateTakeoffLandingRow(lines, log, 2, locale);
+
+    // A second run on the same log changes nothing; the editor then keeps its
+    // caret and its modified mark.
+    auto show = [&] {
+        if (lines != before) page.SetEditorLines(lines);
+    };
+    const std::int32_t fuelUsed =
+        log.empty() ? 0 : std::int32_t{log.front().Fuel} - std::int32_t{log.back().Fuel};
+    if (fuelUsed <= 0) {
+        show();
+        dialogs.ShowError(kFuelAttentionText);
+        return true;
+    }
+    try {
+        WriteCalculatedFuelBlock(lines, FlownMinutes(log), static_cast<double>(fuelUsed));
+    } catch (...) {
+        show();
+        throw;
+    }
+    show();
+    return true;
+}

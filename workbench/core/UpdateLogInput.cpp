@@ -1,0 +1,136 @@
+#include "UpdateLogInput.h"
+
+#include <string_view>
+
+#include "CpString.h"
+#include "Paths.h"
+#include "RuntimeError.h"
+#include "TextConvert.h"
+#include "TimeText.h"
+
+namespace {
+
+// The report only ever looks this far into a line for its markers.
+constexpr std::size_t kMarkerSpan = 80;
+
+bool HasMarker(const std::string& line, std::string_view marker) {
+    return std::string_view(line).substr(0, kMarkerSpan).find(marker) != std::string_view::npos;
+}
+
+// Restores the normal pointer however the reading ends.
+class BusyPointer {
+  public:
+    explicit BusyPointer(UpdateLogPage& page) : page_(page) { page_.SetBusyPointer(true); }
+    ~BusyPointer() { page_.SetBusyPointer(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+  private:
+    UpdateLogPage& page_;
+};
+
+// A midnight between two lines is taken as one day less the earlier time plus
+// the later one, built from these clock texts so that the locale's separator
+// is the only one that can be read.
+struct MidnightClock {
+    double lastMinute;
+    double oneMinute;
+};
+
+MidnightClock ReadMidnightClock(const Locale& locale) {
+    const std::string sep(1, locale.timeSeparator);
+    return {TextToTime("23" + sep + "59", locale), TextToTime("0" + sep + "1", locale)};
+}
+
+MioRec ReadLogLine(const std::string& line, const Locale& locale) {
+    MioRec rec;
+    rec.TimeChars = LeftCopy(GetField(line, 1, ','), kTimeCharsWidth);
+    rec.TimeCharsCopy = rec.TimeChars;
+    rec.Visibility = LeftCopy(GetField(line, 4, ','), kVisibilityWidth);
+    rec.Time = TextToTime(GetField(line, 1, ','), locale);
+    auto number = [&](int field) { return TextToInt(GetField(line, field, ',')); };
+    rec.Heading = static_cast<std::uint16_t>(number(2));
+    rec.Altitude = static_cast<std::uint32_t>(number(3));
+    rec.Qnh = static_cast<std::uint16_t>(number(5));
+    rec.WindDirection = static_cast<std::uint16_t>(number(6));
+    rec.WindSpeed = static_cast<std::uint8_t>(number(7));
+    rec.Temperature = static_cast<std::uint8_t>(number(8));
+    rec.Fuel = static_cast<std::uint16_t>(number(9));
+    rec.Clouds = LeftCopy(GetField(line, 10, ','), kCloudsWidth);
+    return rec;
+}
+
+const std::string& LineAt(const Lines& lines, long long index) {
+    if (index < 0 || index >= static_cast<long long>(lines.size()))
+        throw errors::ListIndexOutOfBounds(index);
+    return lines[static_cast<std::size_t>(index)];
+}
+
+ReportRow ReadRow(const std::string& line, bool planned) {
+    ReportRow row;
+    row.Name = LeftCopy(GetField(line, 1, '|'), kNameWidth);
+    row.Vor = LeftCopy(GetField(line, 2, '|'), kVorWidth);
+    row.Ndb = LeftCopy(GetField(line, 3, '|'), kNdbWidth);
+    row.Hdg = LeftCopy(GetField(line, 4, '|'), kHdgWidth);
+    row.Alt = LeftCopy(GetField(line, 5, '|'), kAltWidth);
+    const std::string distance = GetField(line, 7, '|');
+    // Three characters hold at most "999" or "-99", so the 16 bits always fit.
+    if (planned) row.LegDist = static_cast<std::int16_t>(TextToInt(LeftCopy(distance, 3)));
+    row.Remaining = LeftCopy(GetField(LeftCopy(distance, 8), 2, '/'), kRemainingWidth);
+    row.Ete = LeftCopy(GetField(line, 8, '|'), kEteWidth);
+    row.Eto = LeftCopy(GetField(line, 9, '|'), kEtoWidth);
+    return row;
+}
+
+}  // namespace
+
+LogRecords ReadFlightLog(const std::string& flightDir, const Locale& locale, UpdateLogPage& page) {
+    const Lines lines = LoadLines(JoinPath(flightDir, kFlightLogName));
+    page.SetCaption(kReadingCaption);
+    BusyPointer busy(page);
+
+    const MidnightClock clock = ReadMidnightClock(locale);
+    LogRecords records;
+    records.reserve(lines.size());
+    for (const std::string& line : lines) {
+        MioRec rec = ReadLogLine(line, locale);
+        if (!records.empty()) {
+            const double previous = records.back().Time;
+            rec.LegTime = rec.Time >= previous
+                              ? rec.Time - previous
+                              : clock.lastMinute - previous + rec.Time + clock.oneMinute;
+        }
+        rec.LegTimeText = LongTimeText(rec.LegTime, locale);
+        records.push_back(std::move(rec));
+    }
+    return records;
+}
+
+ReportTable ReadReportTable(const Lines& editorLines) {
+    ReportTable table;
+    for (std::size_t i = 0; i < editorLines.size(); ++i) {
+        const int line = static_cast<int>(i);
+        if (HasMarker(editorLines[i], "CHK-PNT")) table.FirstRowLine = line + 3;
+        if (HasMarker(editorLines[i], "TOTALS:")) table.LastRowLine = line - 2;
+    }
+    const int count = table.LastRowLine - table.FirstRowLine + 1;
+    if (count < 0) throw errors::RangeCheck();
+
+    table.Rows.reserve(static_cast<std::size_t>(count));
+    for (int p = 0; p < count; ++p) {
+        const std::string& line = LineAt(editorLines, table.FirstRowLine + p);
+        table.Rows.push_back(ReadRow(line, p % 2 == 1));
+    }
+    return table;
+}
+
+bool CheckPointCount(const ReportRows& rows, std::size_t logLines, Dialogs& dialogs) {
+    std::size_t named = 0;
+    // The name of an actual-time row is all blanks, which the field split
+    // leaves empty; anything above a blank in byte order is a checkpoint.
+    for (const ReportRow& row : rows)
+        if (row.Name > " ") ++named;
+    if (named == logLines) return true;
+    dialogs.ShowError(kCountMismatchText);
+    return false;
+}
