@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "LineFile.h"
+
+// The layout of "Report.log": the head and tail templates and the builders of
+// the table's rows and of the totals line. Every reader of the report finds
+// its place by the marker texts below, never by line numbers, since the
+// clearance chain adds lines to the head and the pilot edits the text.
+namespace report {
+
+inline constexpr const char* kCheckpointMarker = "CHK-PNT";
+inline constexpr const char* kTotalsMarker = "TOTALS:";
+inline constexpr const char* kTakeOffMarker = "TAKE-OFF DATA";
+inline constexpr const char* kLandingMarker = "LANDING DATA";
+inline constexpr const char* kAircraftMarker = "Aircraft Ident :";
+inline constexpr const char* kPreparedByLabel = "Prepared by:";
+inline constexpr const char* kPilotLabel = "Pilot          :";
+
+// Lines of the head and tail that preparation fills.
+inline constexpr int kTestaAircraftLine = 2;
+inline constexpr int kTestaPilotLine = 3;
+inline constexpr int kTestaDateLine = 4;
+inline constexpr int kTestaClearanceLine = 6;
+inline constexpr int kCodaPreparedByLine = 36;
+
+// The head (11 lines) and the tail (38 lines) as a fresh page holds them.
+Lines Testa();
+Lines Coda();
+
+// The line between the table and the totals: 67 "-".
+std::string DashLine();
+
+// The departure's one row. `name` and `heading` stand as the planner gives
+// them; `altitude` is the 6-character altitude text.
+std::string DepartRow(const std::string& name, const std::string& heading,
+                      const std::string& altitude, std::int32_t remaining,
+                      const std::string& departTime);
+
+// A checkpoint's planned row. The name is filled to 8 but never cut; the
+// other fields stand as given, the frequencies blank unless set.
+struct PlannedRowFields {
+    std::string name;
+    std::string vor = "      ";
+    std::string ndb = "      ";
+    std::string heading;
+    std::string altitude;
+    std::int32_t leg = 0;
+    std::int32_t remaining = 0;
+    std::string eteMinutes;  // two digits
+    std::string eto;         // hh, separator, mm
+};
+std::string PlannedRow(const PlannedRowFields& row);
+
+// The row under each planned row that Update Log fills with flown values.
+std::string ActualTimeRow(char timeSeparator);
+
+std::string TotalsLine(std::int32_t totalDistance, const std::string& totalTime,
+                       const std::string& approachTime);
+
+}  // namespace report

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "Dialogs.h"
+#include "FileServices.h"
+#include "LineFile.h"
+#include "Locale.h"
+#include "NavigationLogReport.h"
+#include "PilotSettings.h"
+
+// Prepare Log: turns the flight planner's navigation-log export into
+// "Report.log" in the flight folder.
+//
+// One object lives as long as the Create Flight page and keeps what a run
+// leaves for the next: the notes of the clearance chain, the departure, the
+// date, the working file, and the two templates, which the first run stamps
+// with the pilot's name, identifier and number (a later change of the pilot's
+// settings reaches the report only after a restart).
+class ReportPreparation {
+  public:
+    static constexpr int kNoteCount = 100;
+    static constexpr const char* kNoFileMessage = "Oops no file loaded or unknown";
+    static constexpr const char* kReportFileName = "Report.log";
+
+    ReportPreparation(Dialogs& dialogs, FileServices& files);
+
+    // One run over the page's two texts: `shown` is what the page shows (its
+    // first line must begin with "Flightplanner"), `working` the copy of the
+    // export that is read. At the end both hold the report written to the
+    // flight folder. An error stops the run where it stands; both texts and
+    // the working file then keep what the run had done, and "Report.log" is
+    // untouched. False when the page held no export (the pilot is told).
+    bool Flightplanner(Lines& shown, Lines& working, const PilotSettings& settings,
+                       const Locale& locale, const Date& today);
+
+    // The date and the clearance chain, written with the lines into TempFile.
+    void AddDateAndClearance(const Lines& lines, const Locale& locale, const Date& today);
+    // The aircraft and the take-off time, written with the lines into TempFile.
+    void AddAircraftAndTakeoffTime(const Lines& lines, const std::string& takeoffTime,
+                                   const std::string& aircraft);
+
+    // Note 1 is at index 0. Checkpoints past the hundredth keep their rows but
+    // add no note.
+    std::array<std::string, kNoteCount> ClearanceNotes;
+    std::string DepartureIdent;
+    std::string DateText;
+    std::string TempFile;
+    Lines Testa = report::Testa();
+    Lines Coda = report::Coda();
+
+  private:
+    void SaveWorkingFile(const Lines& lines) const;
+
+    Dialogs& dialogs_;
+    FileServices& files_;
+};
