@@ -1,0 +1,59 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "../tests/UpdateLogFixture.h"
+#include "UpdateLog.h"
+
+namespace {
+
+constexpr int kCheckpoints = 500;
+
+std::string TwoDigits(int n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+// The page always hands out the prepared report, so every run is a first merge.
+class PreparedPage : public flight::FakePage {
+  public:
+    explicit PreparedPage(Lines report) : FakePage(std::move(report)) {}
+    void SetEditorLines(const Lines& lines) override { merged = lines; }
+    Lines merged;
+};
+
+// A flight of kCheckpoints log lines, the departure included, a minute apart
+// from 06:00, over legs of 10 to 19 miles.
+void UpdateLogOf500Checkpoints(benchmark::State& state) {
+    Lines rows = {"LIRF    |      |      | 310|      |      |  -/9999|-    |06:00|"};
+    Lines log;
+    for (int i = 0; i < kCheckpoints; ++i) {
+        const int minutes = 6 * 60 + i;
+        const std::string clock = std::to_string(minutes / 60) + ":" + TwoDigits(minutes % 60);
+        log.push_back(clock + ",90,5000,> 50,1013,270,15,12," + std::to_string(60000 - 10 * i) +
+                      ",Sct 3/8,010.0mi,1,1,AAA---->BBB,0,0,0,0");
+        if (i == 0) continue;
+        rows.push_back(
+            "WPT" + std::to_string(i) + std::string(8 - 3 - std::to_string(i).size(), ' ') +
+            "|      |      | 090|5000  |      |0" + std::to_string(10 + i % 10) + "/0100|01   |" +
+            TwoDigits(minutes / 60) + ":" + TwoDigits(minutes % 60) + "|");
+        rows.push_back(flight::kActualRow);
+    }
+
+    const auto folder = std::filesystem::temp_directory_path() / "velmara-bench-update-log";
+    std::filesystem::create_directories(folder);
+    SaveLines((folder / kFlightLogName).string(), log);
+
+    PreparedPage page(flight::Report(rows));
+    flight::RecordingDialogs dialogs;
+    const Locale locale;
+    for (auto _ : state) {
+        const bool merged = UpdateLog(page, folder.string(), locale, dialogs);
+        benchmark::DoNotOptimize(merged);
+    }
+    if (!dialogs.errors.empty()) state.SkipWithError(dialogs.errors.front().c_str());
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+BENCHMARK(UpdateLogOf500Checkpoints)->Unit(benchmark::kMillisecond);
