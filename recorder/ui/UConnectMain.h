@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "ConnectionView.h"
+#include "Dialogs.h"
+#include "IpcLink.h"
+#include "Locale.h"
+#include "Recorder.h"
+#include "SettingsStore.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QSoundEffect;
+class QTimer;
+class QToolButton;
+
+// The recorder's only window. Its widgets show what the connection logic
+// tells them; the logic itself lives in Recorder.
+class TFConnection : public QMainWindow, private ConnectionView {
+    Q_OBJECT
+
+  public:
+    // Reads the flight folder from `store` at once, as the window opens.
+    TFConnection(IpcLink& link, SettingsStore& store, Dialogs& dialogs, Locale locale,
+                 QWidget* parent = nullptr);
+    ~TFConnection() override;
+
+    const Recorder& Connection() const { return recorder_; }
+
+  private:
+    void LConnettiClick() { recorder_.LConnettiClick(); }
+    void LChiudiClick() { recorder_.LChiudiClick(); }
+    void Timer1Timer() { recorder_.Timer1Timer(); }
+
+    bool AskYesNo(const std::string& question) override;
+    void ShowStatus(const std::string& text) override;
+    void ShowMemoLines(const Lines& lines) override;
+    void AppendMemoLine(const std::string& line) override;
+    void SetTimerActive(bool active) override;
+    bool AutoRegOn() override;
+    void PlayRegistrationSound() override;
+    void ShowError(const std::string& text) override;
+
+    Dialogs& dialogs_;
+    QToolButton* connect_ = nullptr;
+    QToolButton* disconnect_ = nullptr;
+    QToolButton* autoReg_ = nullptr;
+    QPlainTextEdit* memo_ = nullptr;
+    QLabel* status_ = nullptr;
+    QTimer* timer_ = nullptr;
+    QSoundEffect* sound_ = nullptr;  // made at the first registration
+    Recorder recorder_;
+};
