@@ -30,7 +30,7 @@ std::string IpcResultText(std::int32_t code);
 // CloseIpcLink stores its result code in `result` and returns true exactly
 // when that code is 0.
 class IpcLink {
-public:
+  public:
     virtual ~IpcLink() = default;
     virtual bool OpenIpcLink(std::uint32_t requestedVersion, std::int32_t& result) = 0;
     virtual bool QueueIpcRead(std::uint32_t offset, std::uint32_t size, void* destination,

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IpcLink.h"
+#include "IpcTransport.h"
+
+// Tries, waits and server names of the link. The defaults are the ones the
+// recorder runs with; tests pass short ones.
+struct IpcClientOptions {
+    // The first name that answers is used; code 7 names a bad version behind
+    // the first name, 14 behind any later one.
+    std::vector<std::string> serverNames{"UIPCMAIN", "FS98MAIN"};
+    int tries = 10;
+    std::chrono::milliseconds tryTimeout{2000};
+    // Also after the last failed try, so a dead server holds an exchange for
+    // tries * (tryTimeout + pause).
+    std::chrono::milliseconds pause{100};
+};
+
+// The link to the simulator over a transport, speaking the protocol of
+// IpcProtocol.h. Not thread-safe: one thread makes all calls.
+class IpcClient : public IpcLink {
+  public:
+    explicit IpcClient(std::unique_ptr<IpcTransport> transport, IpcClientOptions options = {});
+    ~IpcClient() override;  // releases an open link
+    IpcClient(const IpcClient&) = delete;
+    IpcClient& operator=(const IpcClient&) = delete;
+
+    bool OpenIpcLink(std::uint32_t requestedVersion, std::int32_t& result) override;
+    // A destination must stay valid until the next ProcessIpcQueue.
+    bool QueueIpcRead(std::uint32_t offset, std::uint32_t size, void* destination,
+                      std::int32_t& result) override;
+    bool QueueIpcWrite(std::uint32_t offset, std::uint32_t size, const void* source,
+                       std::int32_t& result) override;
+    bool ProcessIpcQueue(std::int32_t& result) override;
+    void CloseIpcLink() override;
+
+    bool IsOpen() const { return open_; }
+    // Of the open link; 0 while closed.
+    std::uint16_t SimulatorVersion() const { return simulatorVersion_; }
+
+  private:
+    struct PendingRead {
+        std::uint32_t size;
+        void* destination;
+    };
+    enum class TryOutcome { Answered, TimedOut, NotDelivered, BadData };
+
+    bool Admit(std::uint32_t size, std::int32_t& result);
+    void ClearQueue();
+    // One exchange of `frame` (length and sequence words filled in here)
+    // with its tries; returns the result code.
+    std::int32_t Exchange(std::vector<std::uint8_t>& frame, const std::vector<PendingRead>& reads);
+    TryOutcome AwaitAnswer(std::uint32_t sequence, std::vector<std::uint8_t>& data,
+                           IpcTransport::Clock::time_point deadline);
+
+    std::unique_ptr<IpcTransport> transport_;
+    IpcClientOptions options_;
+    bool open_ = false;
+    std::uint16_t simulatorVersion_ = 0;
+    std::uint32_t sequence_ = 0;
+    std::vector<std::uint8_t> frame_;  // length, sequence, then the queued records
+    std::vector<PendingRead> reads_;
+    std::uint64_t counted_ = 0;  // against ipcwire::kRequestLimit
+};
