@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "../tests/FakeServices.h"
 #include "../tests/UpdateLogFixture.h"
 #include "UpdateLog.h"
 
@@ -44,7 +45,7 @@ void UpdateLogOf500Checkpoints(benchmark::State& state) {
     SaveLines((folder / kFlightLogName).string(), log);
 
     PreparedPage page(flight::Report(rows));
-    flight::RecordingDialogs dialogs;
+    FakeDialogs dialogs;
     const Locale locale;
     for (auto _ : state) {
         const bool merged = UpdateLog(page, folder.string(), locale, dialogs);

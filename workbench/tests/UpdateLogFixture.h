@@ -3,13 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
 #include "LineFile.h"
 #include "UpdateLogInput.h"
 
 // A report prepared for LIRF -> ALPHA -> BRAVO -> LIRN (legs of 45, 30 and 60
 // miles, planned 10:00 to 11:15) and the flight log the recorder wrote for it,
-// with the pages and dialogs the merge talks to.
+// with the page the merge works on.
 namespace flight {
 
 inline std::string Dashes(int n) {
@@ -135,22 +134,6 @@ class FakePage : public UpdateLogPage {
     int textSets = 0;
     int busyDepth = 0;
     int busyTimes = 0;
-};
-
-// Keeps what the pilot would have been shown; asks nothing.
-class RecordingDialogs : public Dialogs {
-  public:
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    void ShowError(const std::string& text) override { errors.push_back(text); }
-    bool AskYesNo(const std::string&) override { return false; }
-    std::optional<std::string> OpenFileName(FileDialogOptions&) override { return {}; }
-    std::optional<std::string> SaveFileName(FileDialogOptions&) override { return {}; }
-    std::optional<std::string> BrowseFolder(const std::string&, const std::string&) override {
-        return {};
-    }
-
-    std::vector<std::string> messages;
-    std::vector<std::string> errors;
 };
 
 }  // namespace flight

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RuntimeError.h"
+#include "FakeServices.h"
 #include "ScratchFolder.h"
 #include "TextConvert.h"
 #include "UpdateLogFixture.h"
@@ -241,13 +242,13 @@ TEST(ReadReportTable, ShapesItCannotReadFail) {
 
 TEST(CheckPointCount, CountsTheNamedRowsAgainstTheLog) {
     const ReportRows rows = ReadReportTable(flight::Report()).Rows;
-    flight::RecordingDialogs dialogs;
+    FakeDialogs dialogs;
     EXPECT_TRUE(CheckPointCount(rows, 4, dialogs));
     EXPECT_TRUE(dialogs.errors.empty());
 
     for (std::size_t n : {3u, 5u, 0u}) {
         SCOPED_TRACE(n);
-        flight::RecordingDialogs d;
+        FakeDialogs d;
         EXPECT_FALSE(CheckPointCount(rows, n, d));
         EXPECT_THAT(d.errors,
                     testing::ElementsAre(

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "RuntimeError.h"
+#include "FakeServices.h"
 #include "ScratchFolder.h"
 #include "UpdateLogFixture.h"
 
@@ -71,7 +72,7 @@ class UpdateLogTest : public testing::Test {
     ScratchFolder folder;
     Locale locale;
     flight::FakePage page;
-    flight::RecordingDialogs dialogs;
+    FakeDialogs dialogs;
 };
 
 }  // namespace
@@ -218,10 +219,10 @@ TEST_F(UpdateLogTest, ALogOfAnotherFlightShowsTheCountBox) {
 
 TEST_F(UpdateLogTest, NoFuelBurntLeavesTheFuelBlockAfterTheRest) {
     // The merged rows are on the page before the box asks for attention.
-    struct Dialogs : flight::RecordingDialogs {
-        explicit Dialogs(const flight::FakePage& p) : page(p) {}
+    struct WatchingDialogs : FakeDialogs {
+        explicit WatchingDialogs(const flight::FakePage& p) : page(p) {}
         void ShowError(const std::string& text) override {
-            RecordingDialogs::ShowError(text);
+            FakeDialogs::ShowError(text);
             setsBeforeBox = page.textSets;
         }
         const flight::FakePage& page;
@@ -233,7 +234,7 @@ TEST_F(UpdateLogTest, NoFuelBurntLeavesTheFuelBlockAfterTheRest) {
         log[3] = "11:15,201,1200,8.25,1010,300,10,14," + std::string(lastFuel) + ",Brk 5/8";
         page = flight::FakePage(flight::Report());
         SaveLines(folder.File(kFlightLogName), log);
-        Dialogs box(page);
+        WatchingDialogs box(page);
         EXPECT_TRUE(UpdateLog(page, folder.Path(), locale, box));
         EXPECT_THAT(box.errors, ElementsAre("Attention with Fuel"));
         EXPECT_EQ(box.setsBeforeBox, 1);
