@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "FileServices.h"
 #include "LineFile.h"
 #include "Paths.h"
+#include "RuntimeError.h"
 #include "StringRoutines.h"
 
 // Planner waypoint files built line by line, and the services the converters
@@ -50,6 +52,16 @@ inline Lines PlannerLines(const std::string& count, const std::vector<PointLines
 inline Lines Resized(Lines lines, std::size_t size) {
     lines.resize(size, "     0");
     return lines;
+}
+
+// The text of the run-time error that `run` ends with; "" when it ends well.
+inline std::string ErrorOf(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const RuntimeError& e) {
+        return e.what();
+    }
+    return {};
 }
 
 // The fixtures kept beside the tests.

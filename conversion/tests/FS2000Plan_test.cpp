@@ -24,11 +24,8 @@ struct Converted {
 
 Converted Convert(Workspace& w, const std::string& planner, long double altitude = 10000) {
     Converted c;
-    try {
-        ConvertToFS2000Plan(planner, altitude, w.files, w.dialogs, c.output);
-    } catch (const RuntimeError& e) {
-        c.error = e.what();
-    }
+    c.error =
+        ErrorOf([&] { ConvertToFS2000Plan(planner, altitude, w.files, w.dialogs, c.output); });
     if (FileExists(w.temp + kFs2000PlanName)) c.text = ReadFileBytes(w.temp + kFs2000PlanName);
     c.shown = w.dialogs.errors;
     return c;
@@ -103,13 +100,7 @@ TEST(FS2000Plan, FrequencyOfAVorOrNdbMustBeANumber) {
         {{4, "URB", "URBE", "38A"}, "'38A' is not a valid integer value"},
     };
     for (const auto& [point, error] : cases) {
-        SCOPED_TRACE(error);
-        try {
-            MakePlanPoint(point);
-            ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(std::string(e.what()), error);
-        }
+        EXPECT_EQ(ErrorOf([&] { MakePlanPoint(point); }), error);
     }
 }
 
@@ -203,26 +194,20 @@ TEST(FS2000Plan, CountOfZeroGivesTheEmptyPlan) {
 TEST(FS2000Plan, OutputThatCannotBeWritten) {
     Workspace w;
     const std::string planner = w.Planner(PlannerLines("1", {kOstia}));
-    FakeFileServices noFolder(w.scratch.File("gone") + kPathSeparator);
     ConversionOutput output{"previous", 3};
-    try {
-        // The planner file named here does not exist either: the output comes first.
-        ConvertToFS2000Plan(w.scratch.File("none"), 10000, noFolder, w.dialogs, output);
-        ADD_FAILURE() << "no error";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot create file " + w.scratch.File("gone") + kPathSeparator + "FS98.pln");
-    }
+
+    const std::string gone = w.scratch.File("gone") + kPathSeparator;
+    FakeFileServices noFolder(gone);
+    // The planner file named here does not exist either: the output comes first.
+    const std::string none = w.scratch.File("none");
+    EXPECT_EQ(ErrorOf([&] { ConvertToFS2000Plan(none, 10000, noFolder, w.dialogs, output); }),
+              "Cannot create file " + gone + "FS98.pln");
     EXPECT_EQ(output.OutFile, "previous");
 
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device to write to";
     std::filesystem::create_symlink("/dev/full", w.temp + kFs2000PlanName);
-    try {
-        ConvertToFS2000Plan(planner, 10000, w.files, w.dialogs, output);
-        ADD_FAILURE() << "no error";
-    } catch (const RuntimeError& e) {
-        EXPECT_STREQ(e.what(), "Stream write error");
-    }
+    EXPECT_EQ(ErrorOf([&] { ConvertToFS2000Plan(planner, 10000, w.files, w.dialogs, output); }),
+              "Stream write error");
     EXPECT_EQ(output.OutFile, "previous");
 }
 

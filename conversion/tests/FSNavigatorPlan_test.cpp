@@ -52,11 +52,7 @@ struct Converted {
 
 Converted Convert(Workspace& w, const std::string& planner) {
     Converted c;
-    try {
-        ConvertToFSNavigator(planner, w.files, c.output);
-    } catch (const RuntimeError& e) {
-        c.error = e.what();
-    }
+    c.error = ErrorOf([&] { ConvertToFSNavigator(planner, w.files, c.output); });
     if (FileExists(w.temp + kFsnPlanName)) c.plan = ReadFileBytes(w.temp + kFsnPlanName);
     return c;
 }
@@ -180,24 +176,16 @@ TEST(FSNavigatorPlan, WritingErrorsReplaceTheReadingError) {
     const std::string planner = w.Planner(PlannerLines("abc", {}));
     ConversionOutput output{"previous", 4};
 
-    FakeFileServices noFolder(w.scratch.File("gone") + kPathSeparator);
-    try {
-        ConvertToFSNavigator(planner, noFolder, output);
-        FAIL() << "no error";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot create file " + w.scratch.File("gone") + kPathSeparator + "Velma.fsn");
-    }
+    const std::string gone = w.scratch.File("gone") + kPathSeparator;
+    FakeFileServices noFolder(gone);
+    EXPECT_EQ(ErrorOf([&] { ConvertToFSNavigator(planner, noFolder, output); }),
+              "Cannot create file " + gone + "Velma.fsn");
     EXPECT_EQ(output.OutFile, "previous");
 
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device to write to";
     std::filesystem::create_symlink("/dev/full", w.temp + kFsnPlanName);
-    try {
-        ConvertToFSNavigator(planner, w.files, output);
-        FAIL() << "no error";
-    } catch (const RuntimeError& e) {
-        EXPECT_STREQ(e.what(), "Stream write error");
-    }
+    EXPECT_EQ(ErrorOf([&] { ConvertToFSNavigator(planner, w.files, output); }),
+              "Stream write error");
     EXPECT_EQ(output.OutFile, "previous");
 }
 

@@ -126,12 +126,7 @@ TEST(PlannerWaypointFile, NoMoreThan2341PointsHoweverLongTheFile) {
 TEST(PlannerWaypointFile, MissingFileCannotBeOpened) {
     Workspace w;
     const std::string path = w.scratch.File("none.wpt");
-    try {
-        PlannerWaypointFile::Load(path);
-        FAIL() << "no error";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
-    }
+    EXPECT_EQ(ErrorOf([&] { PlannerWaypointFile::Load(path); }), "Cannot open file " + path);
 }
 
 TEST(Coordinates, UnitsPerDegreeAreTheExtendedValues) {

@@ -222,7 +222,7 @@ class FConversionTest : public QObject {
         d.Memo()->setPlainText("kept");
         const std::string missing = d.root.File("none.wpt");
         d.Fedit()->setText(PathFromCore(missing));
-        QVERIFY_THROWS_EXCEPTION(RuntimeError, d.page.LMDSpeedButton1Click());
+        QCOMPARE(ErrorOf([&] { d.page.LMDSpeedButton1Click(); }), "Cannot open file " + missing);
         QCOMPARE(d.MemoText(), std::string("kept"));
         QVERIFY(d.dialogs.saveDialogs.empty());
         std::filesystem::remove(d.temp + "FS98.pln");  // its head, written before the reading
@@ -230,12 +230,8 @@ class FConversionTest : public QObject {
         // An altitude that is not a number stops the FS2000 target before it converts.
         d.Fedit()->setText(PathFromCore(FixturePath("rome_naples.wpt")));
         d.Altitude()->setText("-");
-        try {
-            d.page.LMDSpeedButton1Click();
-            QFAIL("no error");
-        } catch (const RuntimeError& e) {
-            QCOMPARE(std::string(e.what()), std::string("'-' is not a valid integer value"));
-        }
+        QCOMPARE(ErrorOf([&] { d.page.LMDSpeedButton1Click(); }),
+                 std::string("'-' is not a valid integer value"));
         QVERIFY(!FileExists(d.temp + "FS98.pln"));
         QCOMPARE(d.MemoText(), std::string("kept"));
     }
