@@ -1,0 +1,46 @@
+// Quorvexdesk, the pilot's desk. Takes no arguments and reads no environment
+// of its own.
+
+#include "Application.h"
+#include "OneInstance.h"
+#include "QtDialogs.h"
+#include "QtSettingsStore.h"
+#include "SystemLocale.h"
+#include "UDM.h"
+#include "UFPilot.h"
+#include "UnitMain.h"
+
+namespace {
+
+// Stands in until the desktop's mail hand-off is wired in: Send Log then
+// reports that no mail could be handed over.
+class NoMailClient : public MailClient {
+  public:
+    int SendMail(const std::string&) override { return 1; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Application app(argc, argv);
+
+    // A second copy only calls the first forward and ends before it makes a
+    // window of its own.
+    TOneInstance guard(QCoreApplication::applicationName());
+    if (!guard.Claim()) return 0;
+
+    TDM DM;
+    QtSettingsStore store;
+    QtDialogs dialogs;
+    NoMailClient mail;
+    PilotSettings settings;
+    WorkbenchContext context{settings, store, dialogs, DM, mail, SystemLocale()};
+
+    TFMain FMain(context);
+    TFPilot FPilot(context, &FMain);
+    FMain.SetPilotDialog(&FPilot);
+    QObject::connect(&guard, &TOneInstance::activationRequested, &FMain, &TFMain::BringToFront);
+
+    FMain.show();
+    return app.exec();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+#include <QLineEdit>
+
+#include "WorkbenchContext.h"
+
+class QToolButton;
+class QPushButton;
+
+// An edit that turns the letters a to z typed into it into capitals. Text
+// that the program puts in with setText keeps its case.
+class TUpperCaseEdit : public QLineEdit {
+    Q_OBJECT
+  public:
+    using QLineEdit::QLineEdit;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The pilot dialog: the five settings, edited and saved to the store.
+class TFPilot : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFPilot(WorkbenchContext& context, QWidget* parent = nullptr);
+
+  public slots:
+    void LMDButton1Click();           // Save
+    void LMDButton2Click();           // Exit
+    void BottoneDirClick();           // browse for the flight folder
+    void LMDDockSpeedButton1Click();  // browse for the simulator's plan folder
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void FormShow();
+    void BrowseInto(QLineEdit* edit);
+
+    WorkbenchContext& context_;
+    TUpperCaseEdit* EPilot = nullptr;
+    TUpperCaseEdit* EId = nullptr;
+    TUpperCaseEdit* EPilotN = nullptr;
+    TUpperCaseEdit* FDir = nullptr;
+    TUpperCaseEdit* fs2k4 = nullptr;
+    QToolButton* BottoneDir = nullptr;
+    QToolButton* LMDDockSpeedButton1 = nullptr;
+    QPushButton* LMDButton1 = nullptr;
+    QPushButton* LMDButton2 = nullptr;
+};
