@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,36 @@ inline Lines Log() {
         "10:45,121,5520,10,1011,290,22,6,440,Sct 4/8,060.0mi,3,3,BRAVO---->LIRN,0,0,0,0",
         "11:15,201,1200,8.25,1010,300,10,14,420,Brk 5/8,000.0mi,4,4,LIRN---->,0,0,0,0",
     };
+}
+
+// The text with some of its lines replaced.
+inline Lines With(Lines text, const std::map<int, std::string>& changes) {
+    for (const auto& [line, newText] : changes) text.at(static_cast<std::size_t>(line)) = newText;
+    return text;
+}
+
+// The worked flight once merged: flown times on every row, the forecasts of
+// BRAVO (30/45 of 25 minutes) and LIRN (60/30 of 20 minutes), 75 minutes flown
+// and 60 gallons burnt.
+inline Lines MergedReport() {
+    return With(
+        Report(),
+        {
+            {kFirstRow + 1, "ALPHA   |112.10|      | 045|5500  |   280|045/0090|00:25|10:25|"},
+            {kFirstRow + 2, "        |      |      |    |      |      |        |00:25|10:25|"},
+            {kFirstRow + 3, "BRAVO   |      |375.0 | 120|5520  |   290|030/0060|16   |10:41|"},
+            {kFirstRow + 4, "        |      |      |    |      |      |        |00:20|10:45|"},
+            {kFirstRow + 5, "LIRN    |      |      | 200|1200  |   300|060/0000|40   |11:25|"},
+            {kFirstRow + 6, "        |      |      |    |      |      |        |00:30|11:15|"},
+            {kTotals, "TOTALS: DISTANCE =135 Miles   Time=1:15"},
+            {kTakeOffRow, "    |           | 10:00|270/15|> 50 mi     |Sct 3/8 |12    |1013 |"},
+            {kLandingRow, "    |           | 11:15|300/10|8.25 mi     |Brk 5/8 |14    |1010 |"},
+            {kFuelRate, "Fuel rate: 48 gal/h (Calculated by FS)"},
+            {kFuelRate + 2, "Subtotal to first landing - Minutes/Gallons(Liters):75/60(227)"},
+            {kFuelRate + 4, "Reserve - Minutes/Gallons(Liters)                   :45/36(136)"},
+            {kFuelRate + 5, "Taxy / Run-up - Gallons(Liters)                          :12(45)"},
+            {kFuelRate + 7, "TOTAL                                                    :108(409)"},
+        });
 }
 
 // The editor page as the merge sees it.

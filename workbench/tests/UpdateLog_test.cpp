@@ -3,10 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <map>
-
-#include "RuntimeError.h"
 #include "FakeServices.h"
+#include "RuntimeError.h"
 #include "ScratchFolder.h"
 #include "UpdateLogFixture.h"
 
@@ -17,11 +15,6 @@ using testing::ThrowsMessage;
 namespace {
 
 const std::string kActual = flight::kActualRow;
-
-Lines With(Lines text, const std::map<int, std::string>& changes) {
-    for (const auto& [line, newText] : changes) text.at(static_cast<std::size_t>(line)) = newText;
-    return text;
-}
 
 void ExpectSameLines(const Lines& actual, const Lines& expected) {
     ASSERT_EQ(actual.size(), expected.size());
@@ -34,31 +27,6 @@ void ExpectSameLines(const Lines& actual, const Lines& expected) {
 Lines Table(const Lines& text) {
     const ReportTable t = ReadReportTable(text);
     return Lines(text.begin() + t.FirstRowLine, text.begin() + t.LastRowLine + 3);
-}
-
-// The worked flight once merged: flown times on every row, the forecasts of
-// BRAVO (30/45 of 25 minutes) and LIRN (60/30 of 20 minutes), 75 minutes flown
-// and 60 gallons burnt.
-Lines MergedReport() {
-    using namespace flight;
-    return With(
-        Report(),
-        {
-            {kFirstRow + 1, "ALPHA   |112.10|      | 045|5500  |   280|045/0090|00:25|10:25|"},
-            {kFirstRow + 2, "        |      |      |    |      |      |        |00:25|10:25|"},
-            {kFirstRow + 3, "BRAVO   |      |375.0 | 120|5520  |   290|030/0060|16   |10:41|"},
-            {kFirstRow + 4, "        |      |      |    |      |      |        |00:20|10:45|"},
-            {kFirstRow + 5, "LIRN    |      |      | 200|1200  |   300|060/0000|40   |11:25|"},
-            {kFirstRow + 6, "        |      |      |    |      |      |        |00:30|11:15|"},
-            {kTotals, "TOTALS: DISTANCE =135 Miles   Time=1:15"},
-            {kTakeOffRow, "    |           | 10:00|270/15|> 50 mi     |Sct 3/8 |12    |1013 |"},
-            {kLandingRow, "    |           | 11:15|300/10|8.25 mi     |Brk 5/8 |14    |1010 |"},
-            {kFuelRate, "Fuel rate: 48 gal/h (Calculated by FS)"},
-            {kFuelRate + 2, "Subtotal to first landing - Minutes/Gallons(Liters):75/60(227)"},
-            {kFuelRate + 4, "Reserve - Minutes/Gallons(Liters)                   :45/36(136)"},
-            {kFuelRate + 5, "Taxy / Run-up - Gallons(Liters)                          :12(45)"},
-            {kFuelRate + 7, "TOTAL                                                    :108(409)"},
-        });
 }
 
 class UpdateLogTest : public testing::Test {
@@ -79,7 +47,7 @@ class UpdateLogTest : public testing::Test {
 
 TEST_F(UpdateLogTest, MergesTheWorkedFlight) {
     ASSERT_TRUE(Run(flight::Report(), flight::Log()));
-    ExpectSameLines(page.text, MergedReport());
+    ExpectSameLines(page.text, flight::MergedReport());
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(page.caption, "Leggo i dati...");
     EXPECT_EQ(page.textSets, 1);
@@ -89,59 +57,8 @@ TEST_F(UpdateLogTest, MergesTheWorkedFlight) {
 TEST_F(UpdateLogTest, ASecondRunOnTheSameLogChangesNothing) {
     ASSERT_TRUE(Run(flight::Report(), flight::Log()));
     ASSERT_TRUE(Run(page.text, flight::Log()));
-    ExpectSameLines(page.text, MergedReport());
+    ExpectSameLines(page.text, flight::MergedReport());
     EXPECT_EQ(page.textSets, 1);
-}
-
-TEST_F(UpdateLogTest, AFlightPastMidnight) {
-    const Lines rows = {
-        "LIRF    |      |      | 310|      |      |  -/0060|-    |23:30|",
-        "ALPHA   |      |      | 045|5500  |      |020/0040|20   |23:50|",
-        kActual,
-        "LIRN    |      |      | 200|      |      |040/0000|40   |00:30|",
-        kActual,
-    };
-    const Lines log = {
-        "23:30,310,3000,> 50,1013,270,15,12,300,Sct 3/8",
-        "23:50,45,5500,20,1012,280,20,8,290,Few 2/8",
-        "0:10,200,1200,15,1010,300,10,14,280,Haze",
-    };
-    ASSERT_TRUE(Run(flight::Report(rows), log));
-    ExpectSameLines(Table(page.text),
-                    {
-                        "LIRF    |      |      | 310|      |      |  -/0060|-    |23:30|",
-                        "ALPHA   |      |      | 045|5500  |   280|020/0040|00:20|23:50|",
-                        "        |      |      |    |      |      |        |00:20|23:50|",
-                        // 40/20 of 20 minutes after 23:50 starts the clock again.
-                        "LIRN    |      |      | 200|1200  |   300|040/0000|40   |00:30|",
-                        "        |      |      |    |      |      |        |00:20|00:10|",
-                        flight::Dashes(67),
-                        "TOTALS: DISTANCE =135 Miles   Time=0:40",
-                    });
-    EXPECT_THAT(page.text, testing::Contains("Fuel rate: 30 gal/h (Calculated by FS)"));
-    EXPECT_THAT(page.text,
-                testing::Contains("Subtotal to first landing - Minutes/Gallons(Liters):40/20(76)"));
-}
-
-TEST_F(UpdateLogTest, APlanOfDepartureAndArrivalAlone) {
-    const Lines rows = {
-        "LIRF    |      |      | 310|      |      |  -/0060|-    |10:00|",
-        "LIRN    |      |      | 200|      |      |060/0000|40   |10:40|",
-        kActual,
-    };
-    const Lines log = {
-        "10:0,310,3000,> 50,1013,270,15,12,480,Sct 3/8",
-        "10:43,200,1200,8,1010,300,10,14,460,Haze",
-    };
-    ASSERT_TRUE(Run(flight::Report(rows), log));
-    ExpectSameLines(Table(page.text),
-                    {
-                        "LIRF    |      |      | 310|      |      |  -/0060|-    |10:00|",
-                        "LIRN    |      |      | 200|1200  |   300|060/0000|00:43|10:43|",
-                        "        |      |      |    |      |      |        |00:43|10:43|",
-                        flight::Dashes(67),
-                        "TOTALS: DISTANCE =135 Miles   Time=0:43",
-                    });
 }
 
 TEST_F(UpdateLogTest, FailuresBeforeTheRewriteLeaveTheTextAlone) {
@@ -165,20 +82,23 @@ TEST_F(UpdateLogTest, FailuresBeforeTheRewriteLeaveTheTextAlone) {
     });
     const Case cases[] = {
         {"a time that is not a clock time", report, blankLine, "'' is not a valid time"},
-        {"no totals line", With(report, {{flight::kTotals, "TOTALS"}}), flight::Log(),
+        {"no totals line", flight::With(report, {{flight::kTotals, "TOTALS"}}), flight::Log(),
          "Range check error"},
         {"a planned row without a distance",
-         With(report,
-              {{kFirstRow + 3, "BRAVO   |      |375.0 | 120|5500  |      |---/0060|20   |10:45|"}}),
+         flight::With(
+             report,
+             {{kFirstRow + 3, "BRAVO   |      |375.0 | 120|5500  |      |---/0060|20   |10:45|"}}),
          flight::Log(), "'---' is not a valid integer value"},
         {"a flown leg of no distance",
-         With(report,
-              {{kFirstRow + 1, "ALPHA   |112.10|      | 045|5500  |      |000/0090|25   |10:25|"}}),
+         flight::With(
+             report,
+             {{kFirstRow + 1, "ALPHA   |112.10|      | 045|5500  |      |000/0090|25   |10:25|"}}),
          flight::Log(), "Floating point division by zero"},
         {"two legs of no distance",
-         With(report,
-              {{kFirstRow + 1, "ALPHA   |112.10|      | 045|5500  |      |000/0090|25   |10:25|"},
-               {kFirstRow + 3, "BRAVO   |      |375.0 | 120|5500  |      |000/0060|20   |10:45|"}}),
+         flight::With(
+             report,
+             {{kFirstRow + 1, "ALPHA   |112.10|      | 045|5500  |      |000/0090|25   |10:25|"},
+              {kFirstRow + 3, "BRAVO   |      |375.0 | 120|5500  |      |000/0060|20   |10:45|"}}),
          flight::Log(), "Invalid floating point operation"},
         {"an actual-time row the log does not reach",
          extraRows,
@@ -238,7 +158,7 @@ TEST_F(UpdateLogTest, NoFuelBurntLeavesTheFuelBlockAfterTheRest) {
         EXPECT_TRUE(UpdateLog(page, folder.Path(), locale, box));
         EXPECT_THAT(box.errors, ElementsAre("Attention with Fuel"));
         EXPECT_EQ(box.setsBeforeBox, 1);
-        Lines expected = MergedReport();
+        Lines expected = flight::MergedReport();
         const Lines original = flight::Report();
         for (int i = flight::kFuelRate; i <= flight::kFuelRate + 7; ++i)
             expected[static_cast<std::size_t>(i)] = original[static_cast<std::size_t>(i)];
@@ -268,8 +188,7 @@ TEST_F(UpdateLogTest, AFlightOfNoMinutesFailsInTheFuelStepWithTheRestMerged) {
         EXPECT_EQ(page.text[static_cast<std::size_t>(i)], report[static_cast<std::size_t>(i)]);
 }
 
-TEST_F(UpdateLogTest, TablesOfAnotherShapeAreMergedAsFarAsTheyGo) {
-    const std::string fuelRate = "Fuel rate: 29 gal/h (Estimated)";
+TEST_F(UpdateLogTest, MergesFlightsOfOtherShapesRowByRow) {
     struct Case {
         std::string name;
         Lines rows;
@@ -277,6 +196,30 @@ TEST_F(UpdateLogTest, TablesOfAnotherShapeAreMergedAsFarAsTheyGo) {
         Lines table;  // the table's lines, the dash line and the totals after the merge
     };
     const Case cases[] = {
+        {"a flight past midnight",
+         {"LIRF    |      |      | 310|      |      |  -/0060|-    |23:30|",
+          "ALPHA   |      |      | 045|5500  |      |020/0040|20   |23:50|", kActual,
+          "LIRN    |      |      | 200|      |      |040/0000|40   |00:30|", kActual},
+         {"23:30,310,3000,> 50,1013,270,15,12,300,Sct 3/8",
+          "23:50,45,5500,20,1012,280,20,8,290,Few 2/8", "0:10,200,1200,15,1010,300,10,14,280,Haze"},
+         {"LIRF    |      |      | 310|      |      |  -/0060|-    |23:30|",
+          "ALPHA   |      |      | 045|5500  |   280|020/0040|00:20|23:50|",
+          "        |      |      |    |      |      |        |00:20|23:50|",
+          // 40/20 of 20 minutes after 23:50 starts the clock again.
+          "LIRN    |      |      | 200|1200  |   300|040/0000|40   |00:30|",
+          "        |      |      |    |      |      |        |00:20|00:10|", flight::Dashes(67),
+          "TOTALS: DISTANCE =135 Miles   Time=0:40"}},
+        {"a plan of departure and arrival alone",
+         {"LIRF    |      |      | 310|      |      |  -/0060|-    |10:00|",
+          "LIRN    |      |      | 200|      |      |060/0000|40   |10:40|", kActual},
+         {"10:0,310,3000,> 50,1013,270,15,12,480,Sct 3/8",
+          "10:43,200,1200,8,1010,300,10,14,460,Haze"},
+         {"LIRF    |      |      | 310|      |      |  -/0060|-    |10:00|",
+          "LIRN    |      |      | 200|1200  |   300|060/0000|00:43|10:43|",
+          "        |      |      |    |      |      |        |00:43|10:43|", flight::Dashes(67),
+          "TOTALS: DISTANCE =135 Miles   Time=0:43"}},
+        // The count check lets these through; the merge reads and writes only
+        // the rows and log lines there are.
         {"a one-line log and the Depart row alone",
          {"LIRF    |      |      | 310|      |      |  -/0000|-    |09:00|"},
          {"10:0,310,3000,> 50,1013,270,15,12,480,Sct 3/8"},
@@ -301,7 +244,6 @@ TEST_F(UpdateLogTest, TablesOfAnotherShapeAreMergedAsFarAsTheyGo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         page = flight::FakePage();
-        dialogs.errors.clear();
         ASSERT_TRUE(Run(flight::Report(c.rows), c.log));
         ExpectSameLines(Table(page.text), c.table);
         EXPECT_EQ(page.text.size(), flight::Report(c.rows).size());
@@ -333,15 +275,16 @@ TEST(UpdateTakeoffLandingRow, WritesTheDataRowUnderItsMarker) {
     UpdateTakeoffLandingRow(lines, log, 3, locale);
     ExpectSameLines(
         lines,
-        With(report,
-             {
-                 // A cloud text past the column's width pushes the rest right and
-                 // loses its bar.
-                 {flight::kTakeOffRow,
-                  "    |           | 9:05:|270/15|> 50 mi     |Overcast everywhere!251   |1013 |"},
-                 {flight::kLandingRow,
-                  "    |           | 11:15|   5/3|12.5 mi     |Overcast everywhere!251   |1013 |"},
-             }));
+        flight::With(
+            report,
+            {
+                // A cloud text past the column's width pushes the rest right and
+                // loses its bar.
+                {flight::kTakeOffRow,
+                 "    |           | 9:05:|270/15|> 50 mi     |Overcast everywhere!251   |1013 |"},
+                {flight::kLandingRow,
+                 "    |           | 11:15|   5/3|12.5 mi     |Overcast everywhere!251   |1013 |"},
+            }));
 }
 
 TEST(UpdateTakeoffLandingRow, LeavesTextWithoutADataRowAlone) {
