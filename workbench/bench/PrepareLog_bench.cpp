@@ -1,0 +1,32 @@
+#include <benchmark/benchmark.h>
+
+#include "../tests/FakeServices.h"
+#include "../tests/PlannerExport.h"
+#include "../tests/ScratchFolder.h"
+#include "ReportPreparation.h"
+
+namespace {
+
+// One Prepare Log over an export of 100 checkpoints, from the loaded export
+// to "Report.log" on disk: the three passes through the working file and the
+// report's own write included, the dialogs aside.
+void PrepareLogOf100Checkpoints(benchmark::State& state) {
+    const bool clockTime = state.range(0) != 0;
+    const Lines exportLines = planner_export::Plan(100, clockTime);
+    ScratchFolder folder;
+    FakeDialogs dialogs;
+    FakeFiles files(folder.File("temp"));
+    const PilotSettings settings{"Anna Rossi", "VLM123", "0042", folder.Path(), ""};
+    ReportPreparation prep(dialogs, files);
+    for (auto _ : state) {
+        Lines shown = exportLines;
+        Lines working = exportLines;
+        prep.Flightplanner(shown, working, settings, Locale{}, Date{2024, 3, 9});
+        benchmark::DoNotOptimize(shown.data());
+    }
+    state.SetLabel(clockTime ? "clock time" : "elapsed time");
+}
+
+}  // namespace
+
+BENCHMARK(PrepareLogOf100Checkpoints)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
