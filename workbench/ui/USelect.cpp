@@ -94,7 +94,6 @@ TFSelect::TFSelect(WorkbenchContext& context, QWidget* parent)
     s->setFont(courier);
     s->setLineWrapMode(QPlainTextEdit::NoWrap);
     s->setWordWrapMode(QTextOption::NoWrap);
-    s->setMinimumSize(624, 385);
 
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName("Memo");
