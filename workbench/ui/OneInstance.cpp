@@ -20,14 +20,14 @@ QString PrivateFolder() {
 }  // namespace
 
 TOneInstance::TOneInstance(const QString& key, int callWaitMs, QObject* parent)
-    : QObject(parent),
-      lockPath_(PrivateFolder() + "/" + key + ".lock"),
+    : QObject(parent), callWaitMs_(callWaitMs) {
+    const QString folder = PrivateFolder();
+    lockPath_ = folder + "/" + key + ".lock";
 #ifdef Q_OS_WIN
-      serverName_(key + "-" + qEnvironmentVariable("USERNAME")),
+    serverName_ = key + "-" + qEnvironmentVariable("USERNAME");
 #else
-      serverName_(PrivateFolder() + "/" + key + ".socket"),
+    serverName_ = folder + "/" + key + ".socket";
 #endif
-      callWaitMs_(callWaitMs) {
 }
 
 TOneInstance::~TOneInstance() = default;

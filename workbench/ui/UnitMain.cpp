@@ -15,6 +15,7 @@
 #include "PageHost.h"
 #include "RuntimeError.h"
 #include "UOverView.h"
+#include "USelect.h"
 
 const char* const kMainCaption = "Velmara Reporter 2004  -  V1.0b";
 
@@ -90,6 +91,7 @@ void TFMain::FormCreate() {
     // with one line here (and its #include above).
     AddPage(Page::Overview, new TFOverView(context_), /*showNow=*/true);
     AddPage(Page::ConvertFlight, new TFConvert(context_));
+    AddPage(Page::CreateFlight, new TFSelect(context_));
     AddPage(Page::About, new TFAbout(context_));
 
     UsePointAsDecimalSeparator();
