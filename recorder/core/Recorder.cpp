@@ -166,8 +166,8 @@ bool Recorder::SampleSimulator(std::uint32_t& waypointKey, std::uint32_t& endKey
 }
 
 void Recorder::RegisterWaypoint() {
-    // Signed 32-bit, as the log's numbers have always been; the wrap is
-    // spelled out because signed overflow is not defined in C++.
+    // The number is a signed 32-bit count; its wrap goes through unsigned
+    // arithmetic because signed overflow is undefined.
     waypointCounter_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(waypointCounter_) + 1u);
     const std::string line = WaypointRecord::From(snapshot_, locale_.timeSeparator).Line();
     const std::string message = WaypointMessage(waypointCounter_);
