@@ -4,26 +4,17 @@
 
 #include <charconv>
 
+#include "NavigationLogReport.h"
 #include "RuntimeError.h"
 #include "ScratchFolder.h"
 
 namespace {
 
-// The block as the report's tail holds it before any figures are written,
-// between an unrelated line above and the notes below.
+// The block as a fresh report's tail holds it, from the line above the rate
+// line to the notes: the rate line is line 1.
 Lines TemplateBlock() {
-    return {
-        "FUEL CALCULATION AND FUEL REQUIRED",
-        "Fuel rate:                     ",
-        "",
-        "Subtotal to first landing - Minutes/Gallons(Liters):     /       l",
-        "Subtotal to alternate - Minutes/Gallons(Liters)    :     /",
-        "Reserve - Minutes/Gallons(Lites)                   :     /       l",
-        "Taxy / Run-up - Gallons(Liters)                          :  ",
-        "",
-        "TOTAL                                                    :       l",
-        "Notes:",
-    };
+    const Lines tail = report::Coda();
+    return Lines(tail.begin() + 20, tail.begin() + 31);
 }
 
 std::string ErrorText(auto&& call) {
@@ -123,7 +114,7 @@ TEST(FuelBlock, RewritesTheFiveLinesOfTheFirstBlock) {
     ASSERT_TRUE(WriteCalculatedFuelBlock(lines, 60, 50));
 
     const Lines expectedFirst = {
-        "FUEL CALCULATION AND FUEL REQUIRED",
+        std::string(68, '-'),
         "Fuel rate: 50 gal/h (Calculated by FS)",
         "",
         "Subtotal to first landing - Minutes/Gallons(Liters):60/50(189)",
@@ -132,10 +123,11 @@ TEST(FuelBlock, RewritesTheFiveLinesOfTheFirstBlock) {
         "Taxy / Run-up - Gallons(Liters)                          :12(45)",
         "",
         "TOTAL                                                    :100(379)",
+        std::string(66, '-'),
         "Notes:",
     };
-    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 10), expectedFirst);
-    EXPECT_EQ(Lines(lines.begin() + 10, lines.end()), second);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 11), expectedFirst);
+    EXPECT_EQ(Lines(lines.begin() + 11, lines.end()), second);
 
     // The colons stand where the report's readers look for them.
     EXPECT_EQ(lines[3].find(':'), 51u);
