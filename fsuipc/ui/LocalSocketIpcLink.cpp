@@ -6,8 +6,9 @@
 
 namespace {
 int MillisecondsUntil(IpcTransport::Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - IpcTransport::Clock::now());
+    // Rounded up, so a try never gives up before its time is over.
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - IpcTransport::Clock::now());
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 }  // namespace

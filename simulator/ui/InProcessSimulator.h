@@ -25,7 +25,7 @@ struct StandInOptions {
 // below may be called from any thread (each waits for the stand-in's thread
 // to carry it out, so its effect is in place when it returns).
 //
-//     InProcessSimulator sim;                        // or sim({.name = "X"})
+//     InProcessSimulator sim;                        // or sim(options)
 //     IpcClientOptions o;
 //     o.serverNames = {sim.Name()};
 //     o.tryTimeout = std::chrono::milliseconds(200);  // short waits in tests

@@ -19,19 +19,19 @@ SimulatorServer::~SimulatorServer() {
 
 bool SimulatorServer::Listen(const std::string& name, std::string& error) {
     const QString serverName = QString::fromStdString(name);
+    // Listening with access options replaces a socket file of the same name
+    // without a word, so a live server is looked for first; a file that no
+    // server answers on is left from one that died.
+    QLocalSocket probe;
+    probe.connectToServer(serverName);
+    if (probe.state() == QLocalSocket::ConnectedState || probe.waitForConnected(1000)) {
+        error = "another server already answers under \"" + name + "\"";
+        return false;
+    }
+    QLocalServer::removeServer(serverName);
     // Only the user who started the stand-in may talk to it.
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     if (server_.listen(serverName)) return true;
-    if (server_.serverError() == QAbstractSocket::AddressInUseError) {
-        QLocalSocket probe;
-        probe.connectToServer(serverName);
-        if (probe.waitForConnected(1000)) {
-            error = "another server already answers under \"" + name + "\"";
-            return false;
-        }
-        QLocalServer::removeServer(serverName);
-        if (server_.listen(serverName)) return true;
-    }
     error = server_.errorString().toStdString();
     return false;
 }

@@ -1,0 +1,116 @@
+// simserver: the simulator stand-in. Serves the recorder's link on a local
+// socket, plays a scenario, prints every on-screen message as "MSG <text>" on
+// standard output and takes hot keys from standard input.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <cstdio>
+#include <string>
+
+#include "Latin1.h"
+#include "RuntimeError.h"
+#include "Scenario.h"
+#include "SimulatorServer.h"
+#include "SimulatorState.h"
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+// One message is one line: a control byte in it (a line break, an escape
+// sequence for the terminal) is shown as "?".
+std::string OneLine(const std::string& text) {
+    std::string line = text;
+    for (char& c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) c = '?';
+    }
+    return line;
+}
+
+void Note(const std::string& text) {
+    std::fprintf(stderr, "simserver: %s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("simserver");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Simulator stand-in: serves the recorder's link and prints each on-screen message as "
+        "\"MSG <text>\".\nKeys on standard input, each followed by Enter: w presses the waypoint "
+        "key, e the end key, q quits.");
+    parser.addHelpOption();
+    const QCommandLineOption nameOption("name", "Serve under NAME (default UIPCMAIN).", "NAME",
+                                        "UIPCMAIN");
+    const QCommandLineOption scenarioOption("scenario", "Play the scenario in FILE.", "FILE");
+    parser.addOption(nameOption);
+    parser.addOption(scenarioOption);
+    parser.process(app);
+
+    std::vector<ScenarioStep> scenario;
+    if (parser.isSet(scenarioOption)) {
+        const std::string path = PathToCore(parser.value(scenarioOption));
+        try {
+            scenario = LoadScenario(path);
+        } catch (const RuntimeError& e) {
+            std::fprintf(stderr, "simserver: %s: %s\n", path.c_str(), e.what());
+            return 2;
+        }
+    }
+
+    SimulatorState state({}, std::move(scenario));
+    state.SetMessageSink([](const std::string& text) {
+        std::printf("MSG %s\n", OneLine(text).c_str());
+        std::fflush(stdout);
+    });
+    state.SetNoteSink(Note);
+
+    SimulatorServer server(state);
+    const std::string name = parser.value(nameOption).toStdString();
+    std::string error;
+    if (!server.Listen(name, error)) {
+        Note("cannot serve \"" + name + "\": " + error);
+        return 1;
+    }
+    server.StartScenarioClock();
+    Note("serving \"" + name + "\"; keys: w waypoint, e end, q quit (then Enter)");
+
+#ifdef Q_OS_UNIX
+    // Keys are optional: when standard input ends, or is not there at all,
+    // the stand-in serves on until it is stopped.
+    QSocketNotifier keys(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&keys, &QSocketNotifier::activated, [&] {
+        char buffer[256];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            keys.setEnabled(false);
+            return;
+        }
+        for (ssize_t i = 0; i < n; ++i) {
+            switch (buffer[i]) {
+                case 'w':
+                    state.Press(HotKey::Waypoint);
+                    break;
+                case 'e':
+                    state.Press(HotKey::End);
+                    break;
+                case 'q':
+                    app.quit();
+                    return;
+                default:
+                    break;
+            }
+        }
+    });
+#endif
+
+    return app.exec();
+}
