@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -79,8 +81,22 @@ QToolButton* TNavBar::AddItem(QWidget* group, QAction* action, const QString& ow
     auto* item = new QToolButton(group);
     item->setProperty("navRole", "item");
     item->setText(ownCaption.isEmpty() ? action->text() : ownCaption);
-    item->setIcon(action->icon());
-    item->setIconSize(QSize(iconSize, iconSize));
+    if (large) {
+        item->setIcon(action->icon());
+        item->setIconSize(QSize(iconSize, iconSize));
+    } else {
+        // The style puts the text right against a side icon; a clear strip on
+        // the icon's right keeps the two apart.
+        const int gap = iconSize / 3;
+        QPixmap padded(QSize(iconSize + gap, iconSize) * item->devicePixelRatio());
+        padded.setDevicePixelRatio(item->devicePixelRatio());
+        padded.fill(Qt::transparent);
+        QPainter painter(&padded);
+        action->icon().paint(&painter, QRect(0, 0, iconSize, iconSize));
+        painter.end();
+        item->setIcon(QIcon(padded));
+        item->setIconSize(QSize(iconSize + gap, iconSize));
+    }
     item->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
     item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     item->setCursor(Qt::PointingHandCursor);
