@@ -7,6 +7,7 @@
 #include <QShowEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <clocale>
@@ -217,6 +218,41 @@ class MainWindowTest : public QObject {
             main.findChild<QAction*>(action)->trigger();
             QCOMPARE(log.entries, QStringList{});
         }
+    }
+
+    void staticPagesShowTheirTexts() {
+        TestWorkbench bench;
+        TFMain main(bench.context);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QWidget* overview = main.PageOf(TFMain::Page::Overview);
+        QStringList texts;
+        for (auto* label : overview->findChildren<QLabel*>()) texts << label->text();
+        QVERIFY(texts.contains("A new integrated Flight Simulator log Reporter"));
+
+        main.findChild<QAction*>("Action3")->trigger();
+        QWidget* about = main.PageOf(TFMain::Page::About);
+        const QStringList memo =
+            about->findChild<QTextEdit*>("Memo1")->toPlainText().split(QChar('\n'));
+        QCOMPARE(memo.size(), 5);
+        QCOMPARE(memo[0], QStringLiteral("Thanks to:"));
+        QVERIFY(memo[1].isEmpty() && memo[3].isEmpty());
+        QVERIFY(memo[2].contains("FSUIPC"));
+        QCOMPARE(memo[4], QStringLiteral("The staff and all pilots of Velmara for encouragement"));
+
+        QStringList box;
+        QTimer::singleShot(0, about, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            box << modal->windowTitle();
+            for (auto* label : modal->findChildren<QLabel*>())
+                if (!label->text().isEmpty()) box << label->text();
+            static_cast<QDialog*>(modal)->accept();
+        });
+        QTest::mouseClick(about->findChild<QPushButton*>("LMDWndButtonShape1"), Qt::LeftButton);
+        QCOMPARE(box, (QStringList{"About", "Quorvex 2004",
+                                   "Report and Conversion Application for FlightSimulator",
+                                   "Version 1.0b"}));
     }
 
     void hiddenPagesKeepTheirContents() {
