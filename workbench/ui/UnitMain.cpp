@@ -14,6 +14,7 @@
 #include "NavBar.h"
 #include "PageHost.h"
 #include "RuntimeError.h"
+#include "UFview.h"
 #include "UOverView.h"
 #include "USelect.h"
 
@@ -90,6 +91,7 @@ void TFMain::FormCreate() {
     // A page's number in the host is its place in this list; a page joins
     // with one line here (and its #include above).
     AddPage(Page::Overview, new TFOverView(context_), /*showNow=*/true);
+    AddPage(Page::OpenAndReview, new TFView(context_));
     AddPage(Page::ConvertFlight, new TFConvert(context_));
     AddPage(Page::CreateFlight, new TFSelect(context_));
     AddPage(Page::About, new TFAbout(context_));

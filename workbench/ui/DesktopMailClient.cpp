@@ -1,0 +1,49 @@
+#include "DesktopMailClient.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+
+#include "Latin1.h"
+
+DesktopMailClient::DesktopMailClient(QString composer, int waitMs, UrlOpener openUrl)
+    : composer_(std::move(composer)), waitMs_(waitMs), openUrl_(std::move(openUrl)) {}
+
+QString DesktopMailClient::DefaultComposer() {
+#ifdef Q_OS_LINUX
+    return QStringLiteral("xdg-email");
+#else
+    return {};
+#endif
+}
+
+DesktopMailClient::UrlOpener DesktopMailClient::DefaultUrlOpener() {
+    return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+QUrl DesktopMailClient::MailtoUrl(const QString& body) {
+    return QUrl::fromEncoded("mailto:?body=" + QUrl::toPercentEncoding(body), QUrl::StrictMode);
+}
+
+int DesktopMailClient::SendMail(const std::string& body) {
+    const QString text = FromLatin1(body);
+    if (!composer_.isEmpty()) {
+        // Kept alive past this call when the composer outlasts the wait, and
+        // deleted once it ends; destroying a running QProcess would kill the
+        // pilot's half-written message.
+        auto* process = new QProcess;
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        // A mail program that stays in the foreground must never stall on a
+        // full pipe that nobody reads, nor wait for input.
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->start(composer_, {QStringLiteral("--body"), text});
+        if (process->waitForStarted()) {
+            if (!process->waitForFinished(waitMs_)) return 0;
+            const bool ok =
+                process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+            return ok ? 0 : kComposerFailed;
+        }
+        delete process;
+    }
+    return openUrl_ && openUrl_(MailtoUrl(text)) ? 0 : kNoMailProgram;
+}
