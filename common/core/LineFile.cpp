@@ -87,17 +87,33 @@ bool FlushToDisk(std::FILE* f) {
 #endif
 }
 
+// A file the pilot made read-only is not replaced behind their back, just as
+// opening it for writing would have failed.
+bool IsReadOnly(const fs::path& target) {
+#ifdef _WIN32
+    return _waccess(target.c_str(), 2) != 0 && errno == EACCES;
+#else
+    return ::access(target.c_str(), W_OK) != 0 && errno == EACCES;
+#endif
+}
+
 }  // namespace
 
 void ReplaceFile(const std::string& path, std::string_view bytes) {
     const fs::path target = fs::u8path(path);
+    std::error_code ec;
+    const auto existing = fs::status(target, ec);
+    const bool replacing = !ec && fs::exists(existing);
+    if (replacing && (fs::is_directory(existing) || IsReadOnly(target)))
+        throw errors::CannotCreateFile(path);
     fs::path temp;
     std::FILE* f = CreateSibling(target, temp);
     if (!f) throw errors::CannotCreateFile(path);
+    // The new file keeps the permissions the old one had.
+    if (replacing) fs::permissions(temp, existing.permissions(), ec);
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = FlushToDisk(f) && ok;
     ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
     if (ok) {
         fs::rename(temp, target, ec);
         ok = !ec;

@@ -24,6 +24,8 @@ Lines LoadLines(const std::string& path);
 // renamed over the target, so the target holds either its old contents or the
 // whole new ones, never a short file. A temporary that cannot be made is
 // "Cannot create file %s" (the target's path); a failed write or rename is
-// "Stream write error"; in both cases the old file is left as it was.
+// "Stream write error"; in both cases the old file is left as it was. A target
+// that is read-only or a folder is "Cannot create file %s" and stays as it is;
+// a replaced file keeps its permissions.
 void ReplaceFile(const std::string& path, std::string_view bytes);
 void SaveLines(const std::string& path, const Lines& lines);

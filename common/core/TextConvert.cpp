@@ -1,6 +1,7 @@
 #include "TextConvert.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -226,12 +227,31 @@ std::string FormatTime(double dayFraction, std::string_view pattern) {
     return out;
 }
 
-std::string FormatDate(const Date& date, std::string_view pattern) {
+std::string FormatDate(const Date& date, std::string_view pattern, const Locale& locale) {
+    using namespace std::chrono;
+    const weekday wd{sys_days{year{date.year} / month{static_cast<unsigned>(date.month)} /
+                              day{static_cast<unsigned>(date.day)}}};
+    const auto dayIndex = (wd.c_encoding() + 6) % 7;  // Monday first
+    const auto monthIndex = static_cast<std::size_t>((date.month + 11) % 12);
     std::string out;
     ForEachToken(pattern, [&](char c, int run, std::string_view raw) {
         switch (c) {
-            case 'd': out += run >= 2 ? Pad2(date.day) : std::to_string(date.day); break;
-            case 'M': out += run >= 2 ? Pad2(date.month) : std::to_string(date.month); break;
+            case 'd':
+                if (run >= 4)
+                    out += locale.longDayNames[dayIndex];
+                else if (run == 3)
+                    out += locale.shortDayNames[dayIndex];
+                else
+                    out += run == 2 ? Pad2(date.day) : std::to_string(date.day);
+                break;
+            case 'M':
+                if (run >= 4)
+                    out += locale.longMonthNames[monthIndex];
+                else if (run == 3)
+                    out += locale.shortMonthNames[monthIndex];
+                else
+                    out += run == 2 ? Pad2(date.month) : std::to_string(date.month);
+                break;
             case 'y':
                 out += run >= 3 ? ZeroPaddedText(date.year, 4) : Pad2(date.year % 100);
                 break;
@@ -251,7 +271,7 @@ std::string LongTimeText(double dayFraction, const Locale& locale) {
 }
 
 std::string ShortDateText(const Date& date, const Locale& locale) {
-    return FormatDate(date, locale.shortDateFormat);
+    return FormatDate(date, locale.shortDateFormat, locale);
 }
 
 Date Today() {

@@ -53,7 +53,7 @@ ClockTime DayFractionToClock(double dayFraction);
 
 // Formats a time of day or a date with a pattern of the tokens in Locale.h.
 std::string FormatTime(double dayFraction, std::string_view pattern);
-std::string FormatDate(const Date& date, std::string_view pattern);
+std::string FormatDate(const Date& date, std::string_view pattern, const Locale& locale);
 
 // "hh", the locale's time separator, "nn": two-digit hours and minutes.
 std::string HourMinuteText(double dayFraction, const Locale& locale);

@@ -10,6 +10,7 @@
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -102,6 +103,22 @@ TEST(LineFile, ReplaceInAMissingFolderIsCannotCreate) {
 }
 
 #ifndef _WIN32
+TEST(LineFile, ReplacedFileKeepsItsPermissionsAndReadOnlyStaysUntouched) {
+    TempDir dir;
+    const std::string path = dir.File("shared.log");
+    WriteRaw(path, "old\r\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    SaveLines(path, {"new"});
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    if (::geteuid() != 0) {  // root may write anything, read-only or not
+        fs::permissions(path, fs::perms::owner_read);
+        EXPECT_THROW(SaveLines(path, {"newer"}), RuntimeError);
+        EXPECT_EQ(ReadFileBytes(path), "new\r\n");
+    }
+}
+
 // A full disk mid-write: the file-size limit makes the write fail the same way.
 TEST(LineFile, FailedWriteKeepsTheOldFileWhole) {
     TempDir dir;

@@ -131,4 +131,10 @@ TEST(ClockText, DayFractionsInTheLocaleFormats) {
     EXPECT_EQ(ShortDateText({2004, 3, 7}, locale), "3/7/04");
     locale.shortDateFormat = "yyyy-MM-dd";
     EXPECT_EQ(ShortDateText({2004, 12, 31}, locale), "2004-12-31");
+    locale.shortDateFormat = "d MMM yyyy";
+    EXPECT_EQ(ShortDateText({2026, 12, 14}, locale), "14 Dec 2026");
+    locale.shortDateFormat = "dddd, d MMMM yy";
+    EXPECT_EQ(ShortDateText({2026, 12, 14}, locale), "Monday, 14 December 26");
+    locale.shortDateFormat = "ddd dd/MM";
+    EXPECT_EQ(ShortDateText({2004, 2, 29}, locale), "Sun 29/02");
 }

@@ -16,7 +16,10 @@ QWidget* Owner() { return QApplication::activeWindow(); }
 std::optional<std::string> RunFileDialog(FileDialogOptions& options, bool save) {
     QFileDialog dialog(Owner(), FromLatin1(options.title));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // As the pilots know these dialogs: a name typed in need not exist yet (opening
+    // it then fails with its own message), and saving over a file asks nothing.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = QtDialogs::NameFilters(options.filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);

@@ -31,5 +31,13 @@ Locale LocaleFrom(const QLocale& locale) {
     longTime.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*$")));
     longTime.remove(QRegularExpression(QStringLiteral("^\\s*t+\\s*")));
     out.longTimeFormat = ToLatin1(longTime.trimmed());
+    for (int m = 1; m <= 12; ++m) {
+        out.shortMonthNames[m - 1] = ToLatin1(locale.monthName(m, QLocale::ShortFormat));
+        out.longMonthNames[m - 1] = ToLatin1(locale.monthName(m, QLocale::LongFormat));
+    }
+    for (int d = 1; d <= 7; ++d) {
+        out.shortDayNames[d - 1] = ToLatin1(locale.dayName(d, QLocale::ShortFormat));
+        out.longDayNames[d - 1] = ToLatin1(locale.dayName(d, QLocale::LongFormat));
+    }
     return out;
 }
