@@ -13,6 +13,18 @@ std::string FreshName() {
     return "velmara-sim-" + std::to_string(QCoreApplication::applicationPid()) + "-" +
            std::to_string(counter++) + "-" + std::to_string(QRandomGenerator::global()->generate());
 }
+// A thread's event loop runs only under an application object. A test
+// program that has none (GoogleTest, Google Benchmark) gets one for the rest
+// of the process.
+void EnsureApplication() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "velmara-stand-in";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* application = new QCoreApplication(argc, argv);
+    (void)application;
+}
+
 }  // namespace
 
 template <class F>
@@ -22,6 +34,7 @@ void InProcessSimulator::OnServerThread(F&& work) {
 
 InProcessSimulator::InProcessSimulator(StandInOptions options)
     : name_(options.name.empty() ? FreshName() : options.name) {
+    EnsureApplication();
     std::function<double()> clock;
     if (options.manualClock) clock = [this] { return manualNow_; };
     state_ = std::make_unique<SimulatorState>(options.versions, std::move(options.scenario),

@@ -35,7 +35,10 @@ struct StandInOptions {
 //     sim.PressWaypointKey();                         // once a client armed 0x3210
 //     sim.Messages();                                 // {"Welcome on board ..."}
 //
-// It needs no QCoreApplication; the client may live on the test's thread.
+// The client may live on the test's thread. When the process has no
+// application object yet, the first stand-in makes a QCoreApplication that
+// lasts until the process ends; a test that needs a QApplication of its own
+// (QTEST_MAIN) makes it before the first stand-in.
 class InProcessSimulator {
   public:
     explicit InProcessSimulator(StandInOptions options = {});  // throws RuntimeError
