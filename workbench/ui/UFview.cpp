@@ -23,6 +23,7 @@
 #include "Latin1.h"
 #include "LockStateLabel.h"
 #include "RuntimeError.h"
+#include "UpdateLogButton.h"
 
 namespace {
 
@@ -145,7 +146,9 @@ void TFView::BuildToolStrip() {
     // The size the editor starts with.
     fcs_->setCurrentText(QStringLiteral("8"));
 
-    // The Update Log button is appended here, by toolStrip()->addWidget().
+    LMDSpeedButton1_ =
+        AddButton(toolStrip_, "LMDSpeedButton1", tr("Update Log"), "Update Log", true);
+    connect(LMDSpeedButton1_, &QToolButton::clicked, this, &TFView::LMDSpeedButton1Click);
 }
 
 void TFView::BuildStatusBar() {
@@ -447,4 +450,8 @@ bool TFView::eventFilter(QObject* watched, QEvent* event) {
 
 void TFView::LMDSpeedButton2Click() {
     if (context_.mail.SendMail(EditorText()) != 0) context_.dialogs.ShowError(kSendMailFailedText);
+}
+
+void TFView::LMDSpeedButton1Click() {
+    UpdateLogOnPage(*this, context_);
 }

@@ -71,6 +71,7 @@ class TFView : public QWidget {
     void LMDMemo1CursorPosChanged();
     void LMDApplicationCtrl1EditModeChange();
     void LMDSpeedButton2Click();  // Send Log
+    void LMDSpeedButton1Click();  // Update Log
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -107,6 +108,7 @@ class TFView : public QWidget {
     QToolButton* LMDSpeedButton6_ = nullptr;  // Save
     QToolButton* LMDSpeedButton3_ = nullptr;  // Save As
     QToolButton* LMDSpeedButton2_ = nullptr;  // Send Log
+    QToolButton* LMDSpeedButton1_ = nullptr;  // Update Log
     QFontComboBox* fc_ = nullptr;
     QComboBox* fcs_ = nullptr;
     QPlainTextEdit* LMDMemo1_ = nullptr;
