@@ -32,7 +32,8 @@ class IpcClient : public IpcLink {
     IpcClient& operator=(const IpcClient&) = delete;
 
     bool OpenIpcLink(std::uint32_t requestedVersion, std::int32_t& result) override;
-    // A destination must stay valid until the next ProcessIpcQueue.
+    // A destination must have room for `size` bytes until the next
+    // ProcessIpcQueue; a source must hold `size` bytes during the call.
     bool QueueIpcRead(std::uint32_t offset, std::uint32_t size, void* destination,
                       std::int32_t& result) override;
     bool QueueIpcWrite(std::uint32_t offset, std::uint32_t size, const void* source,

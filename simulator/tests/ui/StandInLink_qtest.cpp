@@ -1,6 +1,7 @@
 // The link client against the stand-in, over the real local socket: every
 // exchange the recorder makes, the stand-in's test switches and its limits.
 
+#include <QLocalSocket>
 #include <QtTest>
 #include <cstring>
 
@@ -56,6 +57,7 @@ class StandInLinkTest : public QObject {
     void theSwitchesBreakTheExchangeAsTheyClaim_data();
     void theSwitchesBreakTheExchangeAsTheyClaim();
     void aNameThatIsServedCannotBeTakenAgain();
+    void aStreamItCannotFollowIsRefusedAndHungUp();
 };
 
 void StandInLinkTest::aWholeFlightOfExchanges() {
@@ -276,6 +278,36 @@ void StandInLinkTest::aNameThatIsServedCannotBeTakenAgain() {
     same.name = first.Name();
     QVERIFY_THROWS_EXCEPTION(RuntimeError, InProcessSimulator{same});
     auto link = MakeLocalSocketIpcLink(Quick({first.Name()}));
+    std::int32_t result = -1;
+    QVERIFY(link->OpenIpcLink(0, result));
+}
+
+void StandInLinkTest::aStreamItCannotFollowIsRefusedAndHungUp() {
+    InProcessSimulator sim;
+    QLocalSocket raw;
+    raw.connectToServer(QString::fromStdString(sim.Name()));
+    QVERIFY(raw.waitForConnected(1000));
+    // A body of nine bytes: a sequence and a record cut short.
+    raw.write(
+        QByteArray::fromHex("09000000"
+                            "2a000000"
+                            "0100000000"));
+    QVERIFY(raw.waitForReadyRead(2000));
+    QCOMPARE(raw.read(12), QByteArray::fromHex("08000000"
+                                               "2a000000"
+                                               "0d000000"));
+    QCOMPARE(raw.state(), QLocalSocket::ConnectedState);
+    // A length no frame may have: refused, and the stream is given up.
+    raw.write(
+        QByteArray::fromHex("ffffffff"
+                            "00000000"));
+    QVERIFY(raw.waitForReadyRead(2000));
+    QCOMPARE(raw.read(12), QByteArray::fromHex("08000000"
+                                               "00000000"
+                                               "0d000000"));
+    QVERIFY(raw.state() == QLocalSocket::UnconnectedState || raw.waitForDisconnected(2000));
+
+    auto link = MakeLocalSocketIpcLink(Quick({sim.Name()}));
     std::int32_t result = -1;
     QVERIFY(link->OpenIpcLink(0, result));
 }
