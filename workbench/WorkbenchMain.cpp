@@ -2,6 +2,7 @@
 // of its own.
 
 #include "Application.h"
+#include "DesktopMailClient.h"
 #include "OneInstance.h"
 #include "QtDialogs.h"
 #include "QtSettingsStore.h"
@@ -9,17 +10,6 @@
 #include "UDM.h"
 #include "UFPilot.h"
 #include "UnitMain.h"
-
-namespace {
-
-// Stands in until the desktop's mail hand-off is wired in: Send Log then
-// reports that no mail could be handed over.
-class NoMailClient : public MailClient {
-  public:
-    int SendMail(const std::string&) override { return 1; }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     Application app(argc, argv);
@@ -32,7 +22,7 @@ int main(int argc, char** argv) {
     TDM DM;
     QtSettingsStore store;
     QtDialogs dialogs;
-    NoMailClient mail;
+    DesktopMailClient mail;
     PilotSettings settings;
     WorkbenchContext context{settings, store, dialogs, DM, mail, SystemLocale()};
 
