@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "RuntimeError.h"
 #include "FakeServices.h"
+#include "RuntimeError.h"
 #include "ScratchFolder.h"
 #include "TextConvert.h"
 #include "UpdateLogFixture.h"
