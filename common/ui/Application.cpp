@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include <QMessageBox>
+#include <QStringDecoder>
 #include <exception>
 
 namespace {
@@ -8,6 +9,14 @@ std::function<void(const QString&)>& ErrorSink() {
     static std::function<void(const QString&)> sink;
     return sink;
 }
+// An error's text mixes paths, in the file system's encoding, with texts read
+// from the pilot's 8-bit files; whichever way it decodes cleanly is the one.
+QString ErrorText(const char* what) {
+    QStringDecoder local(QStringDecoder::System);
+    const QString text = local.decode(QByteArrayView(what));
+    return local.hasError() ? QString::fromLatin1(what) : text;
+}
+
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -16,7 +25,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        ShowErrorBox(QString::fromLocal8Bit(e.what()));
+        ShowErrorBox(ErrorText(e.what()));
     }
     return false;
 }

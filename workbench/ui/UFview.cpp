@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,11 +45,19 @@ QString RowsText(const Lines& lines) {
 }
 
 QToolButton* AddButton(QToolBar* strip, const char* name, const QString& text, const QString& hint,
-                       bool hintAsTooltip) {
+                       bool hintAsTooltip, QStyle::StandardPixmap glyph = QStyle::SP_CustomBase) {
     auto* button = new QToolButton(strip);
     button->setObjectName(name);
     button->setText(text);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The file commands are glyphs so that the whole strip, Update Log at its end,
+    // fits the page at the window's size; the two report commands keep their words.
+    if (glyph != QStyle::SP_CustomBase) {
+        button->setIcon(strip->style()->standardIcon(glyph));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setAccessibleName(text);
+    } else {
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
     button->setAccessibleDescription(hint);
     if (hintAsTooltip) button->setToolTip(hint);
     strip->addWidget(button);
@@ -111,18 +120,21 @@ void TFView::BuildToolStrip() {
     toolStrip_->setMovable(false);
     toolStrip_->setFloatable(false);
 
-    open_ = AddButton(toolStrip_, "open", tr("Open"), "Open file", false);
+    open_ = AddButton(toolStrip_, "open", tr("Open"), "Open file", false,
+                      QStyle::SP_DialogOpenButton);
     mruMenu_ = new QMenu(open_);
     mruMenu_->setObjectName("mru");
     open_->setMenu(mruMenu_);
     open_->setPopupMode(QToolButton::MenuButtonPopup);
     connect(open_, &QToolButton::clicked, this, &TFView::openClick);
 
-    Nuovo_ = AddButton(toolStrip_, "Nuovo", tr("New"), "New file", false);
+    Nuovo_ = AddButton(toolStrip_, "Nuovo", tr("New"), "New file", false, QStyle::SP_FileIcon);
     connect(Nuovo_, &QToolButton::clicked, this, &TFView::NuovoClick);
-    LMDSpeedButton6_ = AddButton(toolStrip_, "LMDSpeedButton6", tr("Save"), "Save", false);
+    LMDSpeedButton6_ = AddButton(toolStrip_, "LMDSpeedButton6", tr("Save"), "Save", false,
+                                 QStyle::SP_DialogSaveButton);
     connect(LMDSpeedButton6_, &QToolButton::clicked, this, &TFView::Save1Click);
-    LMDSpeedButton3_ = AddButton(toolStrip_, "LMDSpeedButton3", tr("Save As"), "SaveAs", false);
+    LMDSpeedButton3_ = AddButton(toolStrip_, "LMDSpeedButton3", tr("Save As"), "SaveAs", false,
+                                 QStyle::SP_DriveFDIcon);
     connect(LMDSpeedButton3_, &QToolButton::clicked, this, &TFView::SaveAs1Click);
     LMDSpeedButton2_ = AddButton(toolStrip_, "LMDSpeedButton2", tr("Send Log"), "Send Log", true);
     connect(LMDSpeedButton2_, &QToolButton::clicked, this, &TFView::LMDSpeedButton2Click);
