@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -223,7 +224,10 @@ void TFConvert::LoadMemo(const std::string& path) {
 }
 
 std::string TFConvert::MemoBytes() const {
-    QString text = LMDMemo1->toPlainText();
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    // The raw text: the plain text would turn a no-break space into a blank.
+    // Rows end in paragraph separators; Shift+Enter makes a line separator.
+    QString text = LMDMemo1->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
     return ToLatin1(text);
 }

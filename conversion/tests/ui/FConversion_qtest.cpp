@@ -265,6 +265,13 @@ class FConversionTest : public QObject {
         d.dialogs.saveAnswers.push_back(d.Saved("copy.wpt"));
         d.Click("LMDSpeedButton2");
         QCOMPARE(ReadFileBytes(d.Saved("copy.wpt")), ReadFileBytes(planner));
+
+        // A no-break space (0xA0) in a name is a byte like any other.
+        SaveLines(d.Saved("names.wpt"), {"FP", std::string("ROMA\xA0") + "FIUMICINO"});
+        d.Choose(d.Saved("names.wpt"));
+        d.dialogs.saveAnswers.push_back(d.Saved("names copy.wpt"));
+        d.Click("LMDSpeedButton2");
+        QCOMPARE(ReadFileBytes(d.Saved("names copy.wpt")), ReadFileBytes(d.Saved("names.wpt")));
     }
 
     void cancelledBrowseReloadsTheNamedFile() {
