@@ -29,10 +29,12 @@ class TFConnection : public QMainWindow, private ConnectionView {
 
     const Recorder& Connection() const { return recorder_; }
 
+    // Public so that a test can tick without waiting a second per tick.
+    void Timer1Timer() { recorder_.Timer1Timer(); }
+
   private:
     void LConnettiClick() { recorder_.LConnettiClick(); }
     void LChiudiClick() { recorder_.LChiudiClick(); }
-    void Timer1Timer() { recorder_.Timer1Timer(); }
 
     bool AskYesNo(const std::string& question) override;
     void ShowStatus(const std::string& text) override;

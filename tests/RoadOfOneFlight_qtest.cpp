@@ -1,0 +1,211 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+
+#include "FakeServices.h"
+#include "InProcessSimulator.h"
+#include "Latin1.h"
+#include "LineFile.h"
+#include "LocalSocketIpcLink.h"
+#include "Paths.h"
+#include "QtSettingsStore.h"
+#include "ScratchFolder.h"
+#include "TextConvert.h"
+#include "UConnectMain.h"
+#include "UFPilot.h"
+#include "UFview.h"
+#include "USelect.h"
+#include "UnitMain.h"
+#include "WorkbenchFixture.h"
+
+namespace {
+
+// What the simulator shows at each of the six registrations: take-off at
+// Linate, the four en-route checkpoints and the landing at Lugano.
+struct Checkpoint {
+    const char* values;
+};
+const Checkpoint kFlight[] = {
+    {"ClockHour=10 ClockMinute=35 AltitudeMetres=108 WindDirectionRaw=49152 WindSpeedRaw=8 "
+     "FuelTanks[2]=3276800 FuelTanks[8]=3276800"},
+    {"ClockHour=10 ClockMinute=54 AltitudeMetres=1676 WindDirectionRaw=45511 WindSpeedRaw=14 "
+     "FuelTanks[2]=2949120 FuelTanks[8]=2949120"},
+    {"ClockHour=11 ClockMinute=12 AltitudeMetres=1676 WindDirectionRaw=43691 WindSpeedRaw=15 "
+     "FuelTanks[2]=2621440 FuelTanks[8]=2621440"},
+    {"ClockHour=11 ClockMinute=29 AltitudeMetres=1676 WindDirectionRaw=43691 WindSpeedRaw=15 "
+     "FuelTanks[2]=2359296 FuelTanks[8]=2359296"},
+    {"ClockHour=11 ClockMinute=40 AltitudeMetres=914 WindDirectionRaw=40050 WindSpeedRaw=10 "
+     "FuelTanks[2]=2228224 FuelTanks[8]=2228224"},
+    {"ClockHour=11 ClockMinute=43 AltitudeMetres=273 WindDirectionRaw=36409 WindSpeedRaw=6 "
+     "FuelTanks[2]=2097152 FuelTanks[8]=2097152"},
+};
+// Unchanged through the flight: heading 90 true, 2 degrees west of variation,
+// visibility 20 miles, QNH 1013, 15 degrees, few clouds; two main tanks of 128 gallons.
+const char* const kSteadyValues =
+    "HeadingRaw=0x40000000 VariationRaw=65172 VisibilityRaw=2000 QnhRaw=16208 "
+    "TemperatureRaw=3840 CloudCoverRaw=0x4000 FuelTanks[3]=128 FuelTanks[9]=128 "
+    "GpsDistance6048=0 GpsValue616C=1";
+
+std::string Fixture(const char* folder, const char* name) {
+    return (std::filesystem::path(folder) / name).string();
+}
+
+template <typename T>
+T* Find(QObject* parent, const char* name) {
+    T* w = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!w) qFatal("no widget %s", name);
+    return w;
+}
+
+void Click(QObject* parent, const char* name) {
+    QTest::mouseClick(Find<QAbstractButton>(parent, name), Qt::LeftButton);
+}
+
+// The pilot empties the edit and types.
+void Type(QObject* parent, const char* name, const char* text) {
+    auto* edit = Find<QLineEdit>(parent, name);
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
+// The stand-in takes one NAME=VALUE at a time.
+void SetAll(InProcessSimulator& sim, const std::string& assignments) {
+    std::size_t start = 0;
+    while (start < assignments.size()) {
+        std::size_t end = assignments.find(' ', start);
+        if (end == std::string::npos) end = assignments.size();
+        if (end > start) sim.Set(assignments.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+// Compares line by line, so a difference names its line.
+void CompareLines(const Lines& actual, const Lines& expected) {
+    for (std::size_t i = 0; i < std::min(actual.size(), expected.size()); ++i)
+        QVERIFY2(actual[i] == expected[i],
+                 qPrintable(QStringLiteral("line %1:\n  got  '%2'\n  want '%3'")
+                                .arg(i + 1)
+                                .arg(FromLatin1(actual[i]), FromLatin1(expected[i]))));
+    QCOMPARE(actual.size(), expected.size());
+}
+
+}  // namespace
+
+class RoadOfOneFlight : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void aPilotFliesAndReportsOneFlight() {
+        ScratchFolder scratch;
+        const std::string flight = scratch.File("Flights");
+        std::filesystem::create_directories(flight);
+        const std::string report = JoinPath(flight, "Report.log");
+        const std::string backup = JoinPath(flight, "Report.BAK");
+        const std::string log = JoinPath(flight, "FS98.log");
+        // Both programs meet in one settings file, as they do on a pilot's machine.
+        const QString ini = PathFromCore(scratch.File("config/Quorvex2004.ini"));
+
+        // (1) The workbench: the pilot's settings, the flight folder from the browser.
+        QtSettingsStore deskStore(ini);
+        PilotSettings settings;
+        FakeDialogs dialogs;
+        FakeFiles files(scratch.File("temp"));
+        AcceptingMail mail;
+        Locale locale;
+        WorkbenchContext context{settings, deskStore, dialogs, files, mail, locale};
+        LoadPilotSettings(deskStore, settings);
+        TFMain desk(context);
+        desk.show();
+        TFPilot pilot(context, &desk);
+        pilot.show();
+        Type(&pilot, "EPilot", "anna rossi");
+        Type(&pilot, "EId", "vlm123");
+        Type(&pilot, "EPilotN", "0042");
+        dialogs.folderAnswer = flight;
+        Click(&pilot, "BottoneDir");
+        Click(&pilot, "LMDButton1");
+        QVERIFY(dialogs.errors.empty());
+        QCOMPARE(QString::fromStdString(settings.PilotName), QStringLiteral("ANNA ROSSI"));
+
+        // (2) Create Flight: the planner's export becomes Report.log.
+        desk.Action7Execute();
+        auto* create = static_cast<TFSelect*>(desk.PageOf(TFMain::Page::CreateFlight));
+        QVERIFY(create->isVisible());
+        dialogs.fileAnswer = Fixture(PLANNER_FIXTURES, "clock-time-plan.txt");
+        Click(create, "FileOpenButton");
+        Click(create, "LMDSpeedButton1");
+        QVERIFY(dialogs.errors.empty());
+        Lines prepared = LoadLines(Fixture(ROAD_FIXTURES, "prepared-report.log"));
+        prepared[4] += ShortDateText(Today(), locale);
+        CompareLines(LoadLines(report), prepared);
+
+        // (3) The recorder, started afterwards, finds the flight folder in the
+        // settings; it flies against the stand-in, one registration per checkpoint.
+        {
+            StandInOptions simOptions;
+            InProcessSimulator sim(simOptions);
+            SetAll(sim, kSteadyValues);
+            IpcClientOptions linkOptions;
+            linkOptions.serverNames = {sim.Name()};
+            linkOptions.tryTimeout = std::chrono::milliseconds(500);
+            const auto link = MakeLocalSocketIpcLink(linkOptions);
+            QtSettingsStore recorderStore(ini);
+            FakeDialogs recorderDialogs;
+            recorderDialogs.yes = false;  // a new flight, nothing to resume
+            TFConnection recorder(*link, recorderStore, recorderDialogs, locale);
+            recorder.show();
+            Click(&recorder, "LConnetti");
+            QCOMPARE(recorderDialogs.questions,
+                     std::vector<std::string>{"Resume Broken Connection?"});
+            for (const Checkpoint& c : kFlight) {
+                SetAll(sim, c.values);
+                recorder.Timer1Timer();  // samples the values
+                QVERIFY(sim.PressWaypointKey());
+                recorder.Timer1Timer();  // registers the waypoint
+            }
+            QVERIFY(sim.PressEndKey());
+            recorder.Timer1Timer();
+            Click(&recorder, "LChiudi");
+            QVERIFY(recorderDialogs.errors.empty());
+            QCOMPARE(Find<QLabel>(&recorder, "StatusPanel0")->text(), QStringLiteral("Closed"));
+            const std::vector<std::string> shown = {
+                "Welcome on board by Velmara Airlines and Quorvex 2004",
+                "REGISTERED WAYPOINT #1",
+                "REGISTERED WAYPOINT #2",
+                "REGISTERED WAYPOINT #3",
+                "REGISTERED WAYPOINT #4",
+                "REGISTERED WAYPOINT #5",
+                "REGISTERED WAYPOINT #6",
+                "END CONNECTION, GOODBYE"};
+            QCOMPARE(sim.Messages(), shown);
+        }
+        CompareLines(LoadLines(log), LoadLines(Fixture(ROAD_FIXTURES, "FS98.log")));
+
+        // (4) Open and Review: the report, Update Log, Save, Send Log.
+        desk.Action4Execute();
+        auto* review = static_cast<TFView*>(desk.PageOf(TFMain::Page::OpenAndReview));
+        QVERIFY(review->isVisible());
+        dialogs.fileAnswer = report;
+        Click(review, "open");
+        Click(review, "LMDSpeedButton1");
+        QVERIFY(dialogs.errors.empty());
+        Click(review, "LMDSpeedButton6");
+
+        Lines merged = LoadLines(Fixture(ROAD_FIXTURES, "merged-report.log"));
+        merged[4] += ShortDateText(Today(), locale);
+        CompareLines(LoadLines(report), merged);
+        CompareLines(LoadLines(backup), prepared);
+
+        Click(review, "LMDSpeedButton2");
+        QCOMPARE(mail.sent.size(), std::size_t{1});
+        QCOMPARE(SplitLines(mail.sent.front()), merged);
+        QVERIFY(dialogs.errors.empty());
+    }
+};
+
+QTEST_MAIN(RoadOfOneFlight)
+#include "RoadOfOneFlight_qtest.moc"
