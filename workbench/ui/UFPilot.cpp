@@ -23,7 +23,7 @@ const char* const kBrowseTitle = "FlightSim2k4";
 
 void TUpperCaseEdit::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
-    if (typed.size() == 1 && typed[0] >= u'a' && typed[0] <= u'z') {
+    if (typedCapitals_ && typed.size() == 1 && typed[0] >= u'a' && typed[0] <= u'z') {
         QKeyEvent upper(event->type(), event->key(), event->modifiers(), typed.toUpper(),
                         event->isAutoRepeat(), static_cast<ushort>(event->count()));
         QLineEdit::keyPressEvent(&upper);
@@ -51,6 +51,8 @@ TFPilot::TFPilot(WorkbenchContext& context, QWidget* parent)
     EPilotN = edit("EPilotN");
     FDir = edit("FDir");
     fs2k4 = edit("fs2k4");
+    FDir->SetTypedCapitals(kFolderNamesIgnoreCase);
+    fs2k4->SetTypedCapitals(kFolderNamesIgnoreCase);
 
     // A browse button sits flush against its edit and takes no focus, so tab
     // moves between the edits and buttons alone.

@@ -14,10 +14,22 @@ class TUpperCaseEdit : public QLineEdit {
     Q_OBJECT
   public:
     using QLineEdit::QLineEdit;
+    void SetTypedCapitals(bool on) { typedCapitals_ = on; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    bool typedCapitals_ = true;
 };
+
+// Where folder names tell capitals from small letters, a folder typed in
+// capitals would name another folder, so the folder edits keep what is typed.
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+inline constexpr bool kFolderNamesIgnoreCase = true;
+#else
+inline constexpr bool kFolderNamesIgnoreCase = false;
+#endif
 
 // The pilot dialog: the five settings, edited and saved to the store.
 class TFPilot : public QDialog {

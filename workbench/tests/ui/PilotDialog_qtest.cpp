@@ -93,7 +93,10 @@ class PilotDialogTest : public QObject {
             edit->clear();
             QTest::keyClicks(edit, "abc xyz-09");
             QTest::keyClick(edit, Qt::Key_A, Qt::ShiftModifier);
-            QCOMPARE(edit->text(), QStringLiteral("ABC XYZ-09A"));
+            const bool folder = QByteArray(name) == "FDir" || QByteArray(name) == "fs2k4";
+            QCOMPARE(edit->text(), folder && !kFolderNamesIgnoreCase
+                                       ? QStringLiteral("abc xyz-09a")
+                                       : QStringLiteral("ABC XYZ-09A"));
         }
         QLineEdit* edit = bench.Edit("EPilot");
         edit->clear();
