@@ -41,6 +41,8 @@ QString RowsText(const Lines& lines) {
         if (i > 0) text += '\n';
         text += lines[i];
     }
+    // So an empty last line needs a break after it to stay a line.
+    if (!lines.empty() && lines.back().empty()) text += '\n';
     return FromLatin1(text);
 }
 
@@ -95,7 +97,14 @@ TFView::TFView(WorkbenchContext& context, QWidget* parent) : QWidget(parent), co
     connect(fc_, &QComboBox::currentTextChanged, this, &TFView::fcSelect);
     connect(fcs_, &QComboBox::currentTextChanged, this, &TFView::fcsChange);
 
-    mru_.Load(context_.store);
+    // The page is made before the main window runs: a bad entry in the
+    // settings is shown and the list keeps what was read before it, rather
+    // than the program failing at every start.
+    try {
+        mru_.Load(context_.store);
+    } catch (const RuntimeError& e) {
+        context_.dialogs.ShowError(e.what());
+    }
     RebuildRecentMenu();
 
     // The list lives in memory until the program ends; the page goes down

@@ -1,4 +1,5 @@
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -71,6 +72,18 @@ class UpdateLogButtonTest : public QObject {
 
         QTest::mouseClick(Button(), Qt::LeftButton);
         QCOMPARE(page->EditorLines(), flight::MergedReport());
+    }
+
+    void emptyLinesTypedAtTheEndStay() {
+        WriteLog(flight::Log());
+        auto* memo = page->findChild<QPlainTextEdit*>("LMDMemo1");
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClick(memo, Qt::Key_Return);
+        Lines merged = flight::MergedReport();
+        merged.push_back("");
+        QTest::mouseClick(Button(), Qt::LeftButton);
+        QCOMPARE(page->EditorLines(), merged);
     }
 
     void aLogOfAnotherFlightShowsTheBoxAndKeepsTheText() {
