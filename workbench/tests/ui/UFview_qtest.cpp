@@ -173,6 +173,16 @@ class TFViewTest : public QObject {
         QCOMPARE(MenuTexts(*page).size(), 4);
     }
 
+    void openThenSaveKeepsEveryLine() {
+        // Empty lines at the end of a file are lines too.
+        for (const char* bytes : {"a\r\n\r\n", "\r\n", "a\r\n\r\n\r\n", "a\r\n", ""}) {
+            Write("r.log", bytes);
+            OpenThroughDialog(File("r.log"));
+            Click("LMDSpeedButton6");
+            QCOMPARE(Read("r.log"), std::string(bytes));
+        }
+    }
+
     void aFileThatCannotBeOpenedStillBindsThePage() {
         Write("Report.log", "kept\r\n");
         OpenThroughDialog(File("Report.log"));
@@ -230,6 +240,16 @@ class TFViewTest : public QObject {
         QVERIFY(wb->store.HasSubkey("Files"));
         page->WriteRecentFiles();
         QVERIFY(!wb->store.HasSubkey("Files"));
+    }
+
+    void aRecentFileOfAnotherTypeIsReportedAndThePageMadeAnyway() {
+        wb->store.Write("Files", "H0", File("a.log"));
+        wb->store.PutNonText("Files", "H1");
+        wb->store.Write("Files", "H2", File("b.log"));
+        NewPage();
+        QCOMPARE(wb->dialogs.errors, std::vector<std::string>{"Invalid data type for 'H1'"});
+        QCOMPARE(MenuTexts(*page), (QStringList{"&1 " + QString::fromStdString(File("a.log")), "-",
+                                                "Clear List..."}));
     }
 
     void fontNameComesAndGoesWithThePage() {
