@@ -35,8 +35,7 @@ void Application::ShowErrorBox(const QString& text) {
         ErrorSink()(text);
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(),
-                          text);
+    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Error"), text);
 }
 
 void Application::SetErrorSink(std::function<void(const QString&)> sink) {

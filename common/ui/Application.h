@@ -14,7 +14,7 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // The error box: a stop icon, the application's title, the text, OK.
+    // The error box: a stop icon, the title "Error", the text, OK.
     static void ShowErrorBox(const QString& text);
     // Tests replace the box to see what would have been shown.
     static void SetErrorSink(std::function<void(const QString&)> sink);

@@ -390,7 +390,10 @@ void TFView::SelectFontByName(const QString& name) {
     {
         const QSignalBlocker quiet(fc_);
         fc_->setCurrentIndex(fc_->findText(name, Qt::MatchFixedString));
-        if (fc_->currentIndex() < 0) fc_->setEditText(QString());
+        // A font this machine lacks ("Courier" on most Linux desktops) keeps its
+        // name, so it is stored back as it was, and the editor shows the nearest
+        // fixed-pitch face in its place.
+        if (fc_->currentIndex() < 0) fc_->setEditText(name);
     }
     fcSelect();
 }
@@ -401,6 +404,7 @@ void TFView::fcSelect() {
     if (name.isEmpty()) return;
     QFont font = LMDMemo1_->font();
     font.setFamily(name);
+    font.setStyleHint(QFont::TypeWriter);
     LMDMemo1_->setFont(font);
 }
 

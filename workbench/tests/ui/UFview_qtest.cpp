@@ -1,4 +1,5 @@
 #include <QFontComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -263,16 +264,16 @@ class TFViewTest : public QObject {
         page->hide();
         QCOMPARE(wb->store.Read("", "Font", "?"), family.toStdString());
 
-        // A name the box does not list leaves the editor's font as it was,
-        // and the next hide stores it as empty, which then stays empty.
+        // A font this machine lacks keeps its name through show and hide, and
+        // the report's columns stay aligned in a fixed-pitch face meanwhile.
         wb->store.Write("", "Font", "No Such Font Anywhere");
         page->show();
-        QCOMPARE(fc->currentText(), QString());
-        QCOMPARE(Memo()->font().family(), family);
+        QCOMPARE(fc->currentText(), QStringLiteral("No Such Font Anywhere"));
+        QVERIFY(QFontInfo(Memo()->font()).fixedPitch());
         page->hide();
-        QCOMPARE(wb->store.Read("", "Font", "?"), std::string());
+        QCOMPARE(wb->store.Read("", "Font", "?"), std::string("No Such Font Anywhere"));
         page->show();
-        QCOMPARE(fc->currentText(), QString());
+        QCOMPARE(fc->currentText(), QStringLiteral("No Such Font Anywhere"));
     }
 
     void openDialogFolderFollowsTheNextShowing() {
