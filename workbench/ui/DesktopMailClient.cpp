@@ -36,7 +36,11 @@ int DesktopMailClient::SendMail(const std::string& body) {
         // full pipe that nobody reads, nor wait for input.
         process->setProcessChannelMode(QProcess::ForwardedChannels);
         process->setStandardInputFile(QProcess::nullDevice());
-        process->start(composer_, {QStringLiteral("--body"), text});
+        // xdg-email writes every line break as CR LF itself, so the report's
+        // own CR would reach the composer as a second one on every line.
+        QString lines = text;
+        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        process->start(composer_, {QStringLiteral("--body"), lines});
         if (process->waitForStarted()) {
             if (!process->waitForFinished(waitMs_)) return 0;
             const bool ok =

@@ -39,7 +39,10 @@ class DesktopMailClientTest : public QObject {
         const std::string body = "Report $(touch pwned) `id` \"q\" 'a'; rm -rf x\r\n* caf\xe9\r\n";
         DesktopMailClient mail(Composer("exit 0"), 5000, opener);
         QCOMPARE(mail.SendMail(body), 0);
-        QCOMPARE(Arguments(), (QList<QByteArray>{"--body", QString::fromLatin1(body).toUtf8()}));
+        // Plain line feeds: the composer makes its own CR LF of each.
+        QCOMPARE(Arguments(),
+                 (QList<QByteArray>{
+                     "--body", "Report $(touch pwned) `id` \"q\" 'a'; rm -rf x\n* caf\xc3\xa9\n"}));
         QVERIFY(!QFile::exists(QString::fromStdString(dir.File("pwned"))));
         QVERIFY(opened.empty());
 
