@@ -37,16 +37,24 @@ QString QtSettingsStore::DefaultLocation() {
 }
 
 QtSettingsStore::QtSettingsStore()
+    : location_(DefaultLocation()),
 #ifdef Q_OS_WIN
-    : settings_(std::make_unique<QSettings>(DefaultLocation(), QSettings::NativeFormat))
+      format_(QSettings::NativeFormat),
 #else
-    : settings_(std::make_unique<QSettings>(DefaultLocation(), QSettings::IniFormat))
+      format_(QSettings::IniFormat),
 #endif
-{
+      settings_(std::make_unique<QSettings>(location_, format_)) {
 }
 
 QtSettingsStore::QtSettingsStore(const QString& iniPath)
-    : settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+    : location_(iniPath),
+      format_(QSettings::IniFormat),
+      settings_(std::make_unique<QSettings>(location_, format_)) {}
+
+void QtSettingsStore::StartAfreshAfterAnError() {
+    if (settings_->status() == QSettings::NoError) return;
+    settings_ = std::make_unique<QSettings>(location_, format_);
+}
 
 QString QtSettingsStore::StoredName(const std::string& subkey, const std::string& name) {
     GroupScope group(*settings_, subkey);
@@ -70,17 +78,33 @@ std::optional<std::string> QtSettingsStore::ReadValue(const std::string& subkey,
 
 void QtSettingsStore::Write(const std::string& subkey, const std::string& name,
                             const std::string& value) {
+    StartAfreshAfterAnError();
     QString stored = StoredName(subkey, name);
-    if (stored.isEmpty()) stored = FromLatin1(name);
+    const bool existed = !stored.isEmpty();
+    if (!existed) stored = FromLatin1(name);
+    QVariant before;
     {
         GroupScope group(*settings_, subkey);
+        if (existed) before = settings_->value(stored);
         settings_->setValue(stored, FromLatin1(value));
     }
     settings_->sync();
-    if (settings_->status() != QSettings::NoError) throw errors::FailedToSetData(name);
+    if (settings_->status() == QSettings::NoError) return;
+    // QSettings keeps a value it could not store, shows it to later reads and
+    // stores it at the next sync that succeeds. A failed write must stay
+    // undone, so the value is taken back.
+    {
+        GroupScope group(*settings_, subkey);
+        if (existed)
+            settings_->setValue(stored, before);
+        else
+            settings_->remove(stored);
+    }
+    throw errors::FailedToSetData(name);
 }
 
 void QtSettingsStore::DeleteSubkey(const std::string& subkey) {
+    StartAfreshAfterAnError();
     settings_->remove(FromLatin1(subkey));
     settings_->sync();
     if (settings_->status() != QSettings::NoError)

@@ -28,5 +28,10 @@ public:
 private:
     // The stored spelling of `name` in `subkey`, or "" when there is none.
     QString StoredName(const std::string& subkey, const std::string& name);
+    // QSettings reports the first error it met for as long as it lives, so a
+    // store that failed once starts afresh before it writes again.
+    void StartAfreshAfterAnError();
+    QString location_;
+    QSettings::Format format_;
     std::unique_ptr<QSettings> settings_;
 };

@@ -7,13 +7,14 @@
 namespace {
 
 // The time separator is whatever stands between the hour and the minute of
-// the locale's short time format.
+// the locale's short time format. Quoted words there ("HH 'h' mm") are no
+// one character, so such a locale keeps the colon.
 char TimeSeparatorOf(const QString& format) {
     const qsizetype hour = format.indexOf(QRegularExpression(QStringLiteral("[hH]")));
     for (qsizetype i = hour < 0 ? 0 : hour; i < format.size(); ++i) {
         const QChar c = format[i];
         if (c == QLatin1Char('h') || c == QLatin1Char('H')) continue;
-        if (c.isLetter()) break;
+        if (c.isLetter() || c == QLatin1Char('\'')) break;
         if (c.unicode() < 256 && !c.isSpace()) return static_cast<char>(c.unicode());
     }
     return ':';

@@ -4,11 +4,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 
 #include "Application.h"
 #include "PilotSettings.h"
 #include "QtSettingsStore.h"
 #include "RuntimeError.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 // The real store against an INI file in a temporary configuration folder.
 class QtSettingsStoreTest : public QObject {
@@ -85,6 +90,43 @@ private slots:
             QCOMPARE(QString(e.what()), QStringLiteral("Failed to set data for 'PilotName'"));
         }
     }
+
+#ifdef Q_OS_UNIX
+    // A full disk: the file-size limit makes every store of the file fail, root's too.
+    void aFailedWriteStaysUndoneAndTheNextWriteStandsOnItsOwn() {
+        QtSettingsStore store;
+        store.Write("", "PilotName", "OLD");
+
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit none = old;
+        none.rlim_cur = 0;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
+        QStringList failures;
+        for (const char* name : {"PilotName", "Number"}) {
+            try {
+                store.Write("", name, "NEW");
+            } catch (const RuntimeError& e) {
+                failures << e.what();
+            }
+        }
+        const std::string pilotMeanwhile = store.Read("", "PilotName", "None");
+        const std::string numberMeanwhile = store.Read("", "Number", "None");
+        setrlimit(RLIMIT_FSIZE, &old);
+
+        QCOMPARE(failures, (QStringList{"Failed to set data for 'PilotName'",
+                                        "Failed to set data for 'Number'"}));
+        QCOMPARE(QString::fromStdString(pilotMeanwhile), QStringLiteral("OLD"));
+        QCOMPARE(QString::fromStdString(numberMeanwhile), QStringLiteral("None"));
+
+        store.Write("", "ID", "V1");
+        QSettings raw(config_.filePath("Quorvex2004.ini"), QSettings::IniFormat);
+        QCOMPARE(raw.value("PilotName").toString(), QStringLiteral("OLD"));
+        QVERIFY(!raw.contains("Number"));
+        QCOMPARE(raw.value("ID").toString(), QStringLiteral("V1"));
+    }
+#endif
 
     void anErrorInAHandlerShowsTheBoxAndTheProgramRunsOn() {
         QStringList shown;
