@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
 #include "RuntimeError.h"
 
 #ifndef _WIN32
-#include <sys/resource.h>
 #include <unistd.h>
+
+#include "FileSizeLimit.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -125,20 +125,17 @@ TEST(LineFile, FailedWriteKeepsTheOldFileWhole) {
     const std::string path = dir.File("report.log");
     WriteRaw(path, "old contents\r\n");
 
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const Lines big(2000, std::string(70, 'x'));
     std::string message;
-    try {
-        SaveLines(path, big);
-    } catch (const RuntimeError& e) {
-        message = e.what();
+    {
+        FileSizeLimit small(4096);
+        ASSERT_TRUE(small.Applied());
+        try {
+            SaveLines(path, big);
+        } catch (const RuntimeError& e) {
+            message = e.what();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
 
     EXPECT_EQ(message, "Stream write error");
     EXPECT_EQ(ReadFileBytes(path), "old contents\r\n");

@@ -4,7 +4,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <csignal>
 
 #include "Application.h"
 #include "PilotSettings.h"
@@ -12,7 +11,7 @@
 #include "RuntimeError.h"
 
 #ifdef Q_OS_UNIX
-#include <sys/resource.h>
+#include "../FileSizeLimit.h"
 #endif
 
 // The real store against an INI file in a temporary configuration folder.
@@ -97,23 +96,21 @@ private slots:
         QtSettingsStore store;
         store.Write("", "PilotName", "OLD");
 
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit none = old;
-        none.rlim_cur = 0;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
         QStringList failures;
-        for (const char* name : {"PilotName", "Number"}) {
-            try {
-                store.Write("", name, "NEW");
-            } catch (const RuntimeError& e) {
-                failures << e.what();
+        std::string pilotMeanwhile, numberMeanwhile;
+        {
+            FileSizeLimit none(0);
+            QVERIFY(none.Applied());
+            for (const char* name : {"PilotName", "Number"}) {
+                try {
+                    store.Write("", name, "NEW");
+                } catch (const RuntimeError& e) {
+                    failures << e.what();
+                }
             }
+            pilotMeanwhile = store.Read("", "PilotName", "None");
+            numberMeanwhile = store.Read("", "Number", "None");
         }
-        const std::string pilotMeanwhile = store.Read("", "PilotName", "None");
-        const std::string numberMeanwhile = store.Read("", "Number", "None");
-        setrlimit(RLIMIT_FSIZE, &old);
 
         QCOMPARE(failures, (QStringList{"Failed to set data for 'PilotName'",
                                         "Failed to set data for 'Number'"}));
