@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "LineFile.h"
 
@@ -18,6 +20,14 @@ inline constexpr const char* kLandingMarker = "LANDING DATA";
 inline constexpr const char* kAircraftMarker = "Aircraft Ident :";
 inline constexpr const char* kPreparedByLabel = "Prepared by:";
 inline constexpr const char* kPilotLabel = "Pilot          :";
+
+// Update Log reads only this many characters of a line: it looks for the
+// markers there and keeps no more of a line it rewrites.
+inline constexpr std::size_t kLineSpan = 80;
+
+inline bool HasMarker(const std::string& line, std::string_view marker) {
+    return std::string_view(line).substr(0, kLineSpan).find(marker) != std::string_view::npos;
+}
 
 // Lines of the head and tail that preparation fills.
 inline constexpr int kTestaAircraftLine = 2;

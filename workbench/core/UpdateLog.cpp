@@ -1,9 +1,8 @@
 #include "UpdateLog.h"
 
-#include <string_view>
-
 #include "CpString.h"
 #include "FuelBlock.h"
+#include "NavigationLogReport.h"
 #include "RuntimeError.h"
 #include "StringRoutines.h"
 #include "TextConvert.h"
@@ -11,7 +10,6 @@
 
 namespace {
 
-constexpr std::size_t kLineSpan = 80;
 // Columns 1-28 of a planned row (name, frequencies, heading) and 1-51 of the
 // other rows (everything up to the times) are kept as the pilot left them.
 constexpr int kPlannedKeep = 28;
@@ -42,7 +40,7 @@ void FillFlownTimes(ReportRow& row, const MioRec& rec, const Locale& locale) {
 }
 
 std::string RebuildRow(const std::string& line, const ReportRow& row, bool planned) {
-    const std::string t = LeftCopy(line, kLineSpan);
+    const std::string t = LeftCopy(line, report::kLineSpan);
     std::string out;
     if (planned) {
         out = LeftCopy(t, kPlannedKeep) + PadRight(' ', row.Alt, 6) + "|" +
@@ -123,7 +121,7 @@ void RewriteTotalsLine(Lines& lines, const ReportTable& table, const LogRecords&
     const long long index = static_cast<long long>(table.LastRowLine) + 2;
     if (index < 0 || index >= static_cast<long long>(lines.size())) return;
     std::string& line = lines[static_cast<std::size_t>(index)];
-    const std::string t = LeftCopy(line, kLineSpan);
+    const std::string t = LeftCopy(line, report::kLineSpan);
     const std::string total = TimeToHourMinText(TotalFlown(log), locale);
     const std::size_t k = t.find("Time=");
     line = k == std::string::npos ? LeftCopy(t, 5) + total : t.substr(0, k) + "Time=" + total;
@@ -131,15 +129,14 @@ void RewriteTotalsLine(Lines& lines, const ReportTable& table, const LogRecords&
 
 void UpdateTakeoffLandingRow(Lines& lines, const LogRecords& log, int kind, const Locale& locale) {
     if ((kind != 1 && kind != 2) || log.empty()) return;
-    const std::string_view marker = kind == 1 ? "TAKE-OFF DATA" : "LANDING DATA";
+    const char* marker = kind == 1 ? report::kTakeOffMarker : report::kLandingMarker;
     const MioRec& rec = kind == 1 ? log.front() : log.back();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (std::string_view(lines[i]).substr(0, kLineSpan).find(marker) == std::string_view::npos)
-            continue;
+        if (!report::HasMarker(lines[i], marker)) continue;
         // A table cut short by hand has no data row to fill.
         if (i + 4 >= lines.size()) return;
         std::string& row = lines[i + 4];
-        const std::string t = LeftCopy(row, kLineSpan);
+        const std::string t = LeftCopy(row, report::kLineSpan);
         const std::string wind = Decimal(rec.WindDirection) + "/" + Decimal(rec.WindSpeed);
         row = LeftCopy(t, kDataRowKeep) +
               DataRowPiece(LeftCopy(LongTimeText(rec.Time, locale), 5) + "|") +

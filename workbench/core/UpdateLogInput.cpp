@@ -1,21 +1,13 @@
 #include "UpdateLogInput.h"
 
-#include <string_view>
-
 #include "CpString.h"
+#include "NavigationLogReport.h"
 #include "Paths.h"
 #include "RuntimeError.h"
 #include "TextConvert.h"
 #include "TimeText.h"
 
 namespace {
-
-// The report only ever looks this far into a line for its markers.
-constexpr std::size_t kMarkerSpan = 80;
-
-bool HasMarker(const std::string& line, std::string_view marker) {
-    return std::string_view(line).substr(0, kMarkerSpan).find(marker) != std::string_view::npos;
-}
 
 // Restores the normal pointer however the reading ends.
 class BusyPointer {
@@ -110,8 +102,9 @@ ReportTable ReadReportTable(const Lines& editorLines) {
     ReportTable table;
     for (std::size_t i = 0; i < editorLines.size(); ++i) {
         const int line = static_cast<int>(i);
-        if (HasMarker(editorLines[i], "CHK-PNT")) table.FirstRowLine = line + 3;
-        if (HasMarker(editorLines[i], "TOTALS:")) table.LastRowLine = line - 2;
+        if (report::HasMarker(editorLines[i], report::kCheckpointMarker))
+            table.FirstRowLine = line + 3;
+        if (report::HasMarker(editorLines[i], report::kTotalsMarker)) table.LastRowLine = line - 2;
     }
     const int count = table.LastRowLine - table.FirstRowLine + 1;
     if (count < 0) throw errors::RangeCheck();
