@@ -8,23 +8,19 @@
 
 namespace {
 
-std::int32_t ToFigure(long double value) {
-    const std::int64_t whole = RoundToInt64(value);
-    if (whole < std::numeric_limits<std::int32_t>::min() ||
-        whole > std::numeric_limits<std::int32_t>::max())
-        throw errors::RangeCheck();
-    return static_cast<std::int32_t>(whole);
-}
-
-std::int32_t Liters(std::int32_t gallons) {
-    return ToFigure(static_cast<long double>(gallons) * LitersPerGallon);
-}
-
 std::int32_t Sum(std::int64_t value) {
     if (value < std::numeric_limits<std::int32_t>::min() ||
         value > std::numeric_limits<std::int32_t>::max())
         throw errors::RangeCheck();
     return static_cast<std::int32_t>(value);
+}
+
+std::int32_t ToFigure(long double value) {
+    return Sum(RoundToInt64(value));
+}
+
+std::int32_t Liters(std::int32_t gallons) {
+    return ToFigure(static_cast<long double>(gallons) * LitersPerGallon);
 }
 
 std::string Num(std::int32_t n) {
