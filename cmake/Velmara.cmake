@@ -1,5 +1,8 @@
 # Helpers that keep the per-folder CMake files short and alike.
 
+# Test helpers that serve the tests and benchmarks of every subsystem.
+set(VELMARA_TEST_SUPPORT ${PROJECT_SOURCE_DIR}/common/tests)
+
 # A core library: plain C++ that must build and test without Qt. The guard runs
 # at build time over every source of the library, so a stray Qt include fails
 # the build instead of slipping through because some include path happens to
@@ -38,6 +41,7 @@ function(velmara_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmara_options GTest::gtest GTest::gtest_main GTest::gmock ${ARG_LINKS})
+  target_include_directories(${name} PRIVATE ${VELMARA_TEST_SUPPORT})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
@@ -46,6 +50,7 @@ function(velmara_qtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmara_options Qt6::Test ${ARG_LINKS})
+  target_include_directories(${name} PRIVATE ${VELMARA_TEST_SUPPORT})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
@@ -58,6 +63,7 @@ function(velmara_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmara_options benchmark::benchmark benchmark::benchmark_main ${ARG_LINKS})
+  target_include_directories(${name} PRIVATE ${VELMARA_TEST_SUPPORT})
 endfunction()
 
 # A subsystem folder laid out as core/ (plain C++), ui/ (Qt), tests/

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "RuntimeError.h"
+#include "ScratchFolder.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -17,24 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        path_ = fs::temp_directory_path() /
-                ("linefile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    std::size_t EntryCount() const {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(path_), {}));
-    }
-
-private:
-    fs::path path_;
-};
+std::size_t EntryCount(const ScratchFolder& dir) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir.Path()), {}));
+}
 
 void WriteRaw(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -68,7 +54,7 @@ TEST(LineFile, SplitsAtEveryKindOfLineBreak) {
 }
 
 TEST(LineFile, SavesWithCrLfAfterEveryLineAndReadsBack) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string path = dir.File("out.txt");
     const Lines lines = {"first", "", "\xB0 last"};
     SaveLines(path, lines);
@@ -77,11 +63,11 @@ TEST(LineFile, SavesWithCrLfAfterEveryLineAndReadsBack) {
 
     SaveLines(path, {});
     EXPECT_EQ(ReadFileBytes(path), "");
-    EXPECT_EQ(dir.EntryCount(), 1u) << "no temporary file may be left behind";
+    EXPECT_EQ(EntryCount(dir), 1u) << "no temporary file may be left behind";
 }
 
 TEST(LineFile, MissingFileCannotBeOpened) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string path = dir.File("missing.log");
     try {
         LoadLines(path);
@@ -92,7 +78,7 @@ TEST(LineFile, MissingFileCannotBeOpened) {
 }
 
 TEST(LineFile, ReplaceInAMissingFolderIsCannotCreate) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string path = dir.File("nowhere/out.txt");
     try {
         SaveLines(path, {"x"});
@@ -104,7 +90,7 @@ TEST(LineFile, ReplaceInAMissingFolderIsCannotCreate) {
 
 #ifndef _WIN32
 TEST(LineFile, ReplacedFileKeepsItsPermissionsAndReadOnlyStaysUntouched) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string path = dir.File("shared.log");
     WriteRaw(path, "old\r\n");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -121,7 +107,7 @@ TEST(LineFile, ReplacedFileKeepsItsPermissionsAndReadOnlyStaysUntouched) {
 
 // A full disk mid-write: the file-size limit makes the write fail the same way.
 TEST(LineFile, FailedWriteKeepsTheOldFileWhole) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string path = dir.File("report.log");
     WriteRaw(path, "old contents\r\n");
 
@@ -139,6 +125,6 @@ TEST(LineFile, FailedWriteKeepsTheOldFileWhole) {
 
     EXPECT_EQ(message, "Stream write error");
     EXPECT_EQ(ReadFileBytes(path), "old contents\r\n");
-    EXPECT_EQ(dir.EntryCount(), 1u);
+    EXPECT_EQ(EntryCount(dir), 1u);
 }
 #endif

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "../../workbench/tests/ScratchFolder.h"
 #include "Dialogs.h"
 #include "FileServices.h"
 #include "LineFile.h"
 #include "Paths.h"
 #include "RuntimeError.h"
+#include "ScratchFolder.h"
 #include "StringRoutines.h"
 
 // Planner waypoint files built line by line, and the services the converters

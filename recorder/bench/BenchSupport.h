@@ -1,35 +1,27 @@
 #pragma once
 
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include "../tests/FakeConnectionView.h"
 #include "../tests/FakeIpcLink.h"
 #include "Recorder.h"
+#include "ScratchFolder.h"
 
 // A recorder on a fake link, with a flight folder of its own that holds a
 // log of `lines` typical waypoint lines.
 struct BenchRecorder {
-    explicit BenchRecorder(std::size_t lines)
-        : folder(std::filesystem::temp_directory_path() /
-                 ("quorlink-bench-" + std::to_string(std::random_device{}()))) {
-        std::filesystem::create_directories(folder);
+    explicit BenchRecorder(std::size_t lines) {
         const std::string line =
             "14:5,91,5000,12.5,1013,270,12,15,100,Few 2/8,013.5mi,3,2,ALPHA---->BRAVO,120,510,360,"
             "540";
         log.assign(lines, line);
-        store.Write(settings::kRoot, settings::kFlightDir, folder.string());
+        store.Write(settings::kRoot, settings::kFlightDir, folder.Path());
         recorder.FormCreate(store);
         SaveLines(recorder.LogPath(), log);
         view.answerYes = true;
     }
-    ~BenchRecorder() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
 
-    std::filesystem::path folder;
+    ScratchFolder folder;
     Lines log;
     MemorySettingsStore store;
     FakeIpcLink link;

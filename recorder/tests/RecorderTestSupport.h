@@ -1,12 +1,7 @@
 #pragma once
 
-#include <filesystem>
-#include <random>
-#include <string>
-
-#include <gtest/gtest.h>
-
 #include "FakeIpcLink.h"
+#include "ScratchFolder.h"
 #include "SimSnapshot.h"
 
 // Puts a sample where the simulator serves it.
@@ -34,27 +29,3 @@ inline void PutSnapshot(FakeIpcLink& link, const SimSnapshot& s) {
     link.Put(offsets::kGps6198, s.GpsValue6198);
     link.Put(offsets::kGps619C, s.GpsValue619C);
 }
-
-// A fresh folder per test, removed afterwards; ctest runs tests side by side.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "quorlink-";
-        name += info ? info->name() : "bench";
-        for (char& c : name)
-            if (c == '/') c = '_';
-        path_ = std::filesystem::temp_directory_path() /
-                (name + "-" + std::to_string(std::random_device{}()));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};

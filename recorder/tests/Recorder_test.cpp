@@ -18,13 +18,13 @@ constexpr std::uint32_t kPressed = 0;  // any value but the armed one
 
 class RecorderTest : public ::testing::Test {
   public:
-    RecorderTest() { UseFlightDir(scratch.path().string()); }
+    RecorderTest() { UseFlightDir(scratch.Path()); }
 
     void UseFlightDir(const std::string& folder) {
         store.Write(settings::kRoot, settings::kFlightDir, folder);
         rec.FormCreate(store);
     }
-    std::string LogPath() const { return (scratch.path() / "FS98.log").string(); }
+    std::string LogPath() const { return scratch.File("FS98.log"); }
     bool LogExists() const { return fs::exists(LogPath()); }
     Lines FileLines() const { return LoadLines(LogPath()); }
 
@@ -495,7 +495,7 @@ TEST_F(RecorderTest, ConnectAndDisconnectSequencesLeaveTheLogAsExpected) {
 }
 
 TEST_F(RecorderTest, FailedSaveKeepsTheLineAndTheNextSaveWritesAll) {
-    const fs::path folder = scratch.path() / "flights";
+    const fs::path folder = scratch.File("flights");
     UseFlightDir(folder.string());
     const std::string path = (folder / "FS98.log").string();
     Connect();
@@ -514,7 +514,7 @@ TEST_F(RecorderTest, FailedSaveKeepsTheLineAndTheNextSaveWritesAll) {
 }
 
 TEST_F(RecorderTest, FailedDisconnectSaveKeepsTheListForTheNextTry) {
-    const fs::path folder = scratch.path() / "flights";
+    const fs::path folder = scratch.File("flights");
     UseFlightDir(folder.string());
     Connect();
     rec.LChiudiClick();

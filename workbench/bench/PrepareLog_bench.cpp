@@ -2,7 +2,7 @@
 
 #include "../tests/FakeServices.h"
 #include "../tests/PlannerExport.h"
-#include "../tests/ScratchFolder.h"
+#include "ScratchFolder.h"
 #include "ReportPreparation.h"
 
 namespace {

@@ -1,9 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "../tests/FakeServices.h"
 #include "../tests/UpdateLogFixture.h"
+#include "ScratchFolder.h"
 #include "UpdateLog.h"
 
 namespace {
@@ -40,19 +39,17 @@ void UpdateLogOf500Checkpoints(benchmark::State& state) {
         rows.push_back(flight::kActualRow);
     }
 
-    const auto folder = std::filesystem::temp_directory_path() / "velmara-bench-update-log";
-    std::filesystem::create_directories(folder);
-    SaveLines((folder / kFlightLogName).string(), log);
+    const ScratchFolder folder;
+    SaveLines(folder.File(kFlightLogName), log);
 
     PreparedPage page(flight::Report(rows));
     FakeDialogs dialogs;
     const Locale locale;
     for (auto _ : state) {
-        const bool merged = UpdateLog(page, folder.string(), locale, dialogs);
+        const bool merged = UpdateLog(page, folder.Path(), locale, dialogs);
         benchmark::DoNotOptimize(merged);
     }
     if (!dialogs.errors.empty()) state.SkipWithError(dialogs.errors.front().c_str());
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "RuntimeError.h"
 
 #ifdef Q_OS_UNIX
-#include "../FileSizeLimit.h"
+#include "FileSizeLimit.h"
 #endif
 
 // The real store against an INI file in a temporary configuration folder.

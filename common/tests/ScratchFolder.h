@@ -4,10 +4,9 @@
 #include <random>
 #include <string>
 
-#include "LineFile.h"
-
 // A fresh folder under the system's temporary folder, removed with its
-// contents when the test ends.
+// contents when the test ends. Tests of every subsystem, and the benchmarks,
+// run side by side, so each gets a name of its own.
 class ScratchFolder {
   public:
     ScratchFolder() {
