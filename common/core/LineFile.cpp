@@ -7,6 +7,7 @@
 #include <iterator>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "RuntimeError.h"
 
@@ -43,6 +44,16 @@ std::string JoinLines(const Lines& lines) {
         out += "\r\n";
     }
     return out;
+}
+
+const std::string& LineAt(const Lines& lines, long long index) {
+    if (index < 0 || index >= static_cast<long long>(lines.size()))
+        throw errors::ListIndexOutOfBounds(index);
+    return lines[static_cast<std::size_t>(index)];
+}
+
+std::string& LineAt(Lines& lines, long long index) {
+    return const_cast<std::string&>(LineAt(std::as_const(lines), index));
 }
 
 bool FileExists(const std::string& path) {

@@ -14,6 +14,11 @@ using Lines = std::vector<std::string>;
 Lines SplitLines(std::string_view text);
 std::string JoinLines(const Lines& lines);
 
+// Line `index`, counted from 0; "List index out of bounds (%d)" when the
+// lines have none of that number.
+const std::string& LineAt(const Lines& lines, long long index);
+std::string& LineAt(Lines& lines, long long index);
+
 bool FileExists(const std::string& path);
 
 // Throws "Cannot open file %s" when the file cannot be read.

@@ -34,8 +34,7 @@ PlannerWaypointFile PlannerWaypointFile::Load(const std::string& path) {
 }
 
 const std::string& PlannerWaypointFile::Line(int index) const {
-    if (index < 0 || index >= LineCount()) throw errors::ListIndexOutOfBounds(index);
-    return lines_[static_cast<std::size_t>(index)];
+    return LineAt(lines_, index);
 }
 
 PlannerHeader PlannerWaypointFile::ReadHeader() const {

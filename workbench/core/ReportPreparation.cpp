@@ -26,11 +26,6 @@ bool Contains(const std::string& line, const char* text) {
     return line.find(text) != std::string::npos;
 }
 
-std::string& LineAt(Lines& lines, std::size_t index) {
-    if (index >= lines.size()) throw errors::ListIndexOutOfBounds(static_cast<long long>(index));
-    return lines[index];
-}
-
 std::string LinePlace(std::size_t index) {
     return "Line " + std::to_string(index + 1) + " of the flight plan";
 }

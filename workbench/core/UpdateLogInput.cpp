@@ -52,12 +52,6 @@ MioRec ReadLogLine(const std::string& line, const Locale& locale) {
     return rec;
 }
 
-const std::string& LineAt(const Lines& lines, long long index) {
-    if (index < 0 || index >= static_cast<long long>(lines.size()))
-        throw errors::ListIndexOutOfBounds(index);
-    return lines[static_cast<std::size_t>(index)];
-}
-
 ReportRow ReadRow(const std::string& line, bool planned) {
     ReportRow row;
     row.Name = LeftCopy(GetField(line, 1, '|'), kNameWidth);
