@@ -34,27 +34,21 @@ void MemorySettingsStore::Write(const std::string& subkey, const std::string& na
                                 const std::string& value) {
     if (refused_.count(Lower(name))) throw errors::FailedToSetData(name);
     writeLog_.push_back(subkey + "/" + name + "=" + value);
-    auto& values = keys_[Lower(subkey)];
-    for (auto& v : values) {
-        if (SameNameIgnoringCase(v.name, name)) {
-            v.text = value;
-            return;
-        }
-    }
-    values.push_back({name, value});
+    Slot(subkey, name).text = value;
 }
 
 void MemorySettingsStore::DeleteSubkey(const std::string& subkey) { keys_.erase(Lower(subkey)); }
 
 void MemorySettingsStore::PutNonText(const std::string& subkey, const std::string& name) {
+    Slot(subkey, name).text.reset();
+}
+
+MemorySettingsStore::Value& MemorySettingsStore::Slot(const std::string& subkey,
+                                                      const std::string& name) {
     auto& values = keys_[Lower(subkey)];
-    for (auto& v : values) {
-        if (SameNameIgnoringCase(v.name, name)) {
-            v.text.reset();
-            return;
-        }
-    }
-    values.push_back({name, std::nullopt});
+    for (auto& v : values)
+        if (SameNameIgnoringCase(v.name, name)) return v;
+    return values.emplace_back(Value{name, std::nullopt});
 }
 
 bool MemorySettingsStore::HasSubkey(const std::string& subkey) const {

@@ -75,6 +75,8 @@ private:
         std::optional<std::string> text;  // nullopt: a value of another type
     };
     static std::string Lower(const std::string& s);
+    // The value of that name (any case), added under this spelling when new.
+    Value& Slot(const std::string& subkey, const std::string& name);
     std::map<std::string, std::vector<Value>> keys_;
     std::set<std::string> refused_;
     std::vector<std::string> writeLog_;
