@@ -212,7 +212,7 @@ std::string FormatTime(double dayFraction, std::string_view pattern) {
             }
             case 'A':
             case 'a':
-                if (run == 1 && raw.size() == 1 && (c == 'A' || c == 'a')) {
+                if (run == 1) {
                     // "AP"/"ap" comes through as two runs; the 'P' finishes it.
                     out += t.hour < 12 ? (c == 'A' ? "AM" : "am") : (c == 'A' ? "PM" : "pm");
                 } else {
