@@ -102,15 +102,7 @@ void TFConnection::ShowStatus(const std::string& text) {
 
 void TFConnection::ShowMemoLines(const Lines& lines) {
     // One text for the whole list: a resumed log can be tens of thousands of lines.
-    QString text;
-    qsizetype size = 0;
-    for (const auto& line : lines) size += static_cast<qsizetype>(line.size()) + 1;
-    text.reserve(size);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) text += QLatin1Char('\n');
-        text += FromLatin1(lines[i]);
-    }
-    memo_->setPlainText(text);
+    memo_->setPlainText(RowsFromLines(lines));
 }
 
 void TFConnection::AppendMemoLine(const std::string& line) {

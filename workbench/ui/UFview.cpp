@@ -36,14 +36,10 @@ constexpr int kPanelPadding = 6;
 // The editor holds rows separated by '\n'; a document's lines are the rows,
 // an empty last row being no line of its own.
 QString RowsText(const Lines& lines) {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) text += '\n';
-        text += lines[i];
-    }
+    QString text = RowsFromLines(lines);
     // So an empty last line needs a break after it to stay a line.
-    if (!lines.empty() && lines.back().empty()) text += '\n';
-    return FromLatin1(text);
+    if (!lines.empty() && lines.back().empty()) text += QLatin1Char('\n');
+    return text;
 }
 
 QToolButton* AddButton(QToolBar* strip, const char* name, const QString& text, const QString& hint,

@@ -50,12 +50,7 @@ Lines MemoLines(const QPlainTextEdit* memo) {
 
 void SetMemoLines(QPlainTextEdit* memo, const Lines& lines) {
     if (MemoLines(memo) == lines) return;
-    QString text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) text += QLatin1Char('\n');
-        text += FromLatin1(lines[i]);
-    }
-    memo->setPlainText(text);
+    memo->setPlainText(RowsFromLines(lines));
 }
 
 }  // namespace
