@@ -1,6 +1,7 @@
 // The simserver program as a person or a script runs it: MSG lines on
 // standard output, keys on standard input, scenario errors at start.
 
+#include <QLocalServer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -70,6 +71,8 @@ void SimServerProgramTest::cleanup() {
         process_.kill();
         process_.waitForFinished();
     }
+    // A killed server leaves its socket file behind.
+    QLocalServer::removeServer(name_);
 }
 
 QString SimServerProgramTest::WriteScenario(const QByteArray& text) {
