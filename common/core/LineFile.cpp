@@ -20,7 +20,10 @@
 namespace fs = std::filesystem;
 
 Lines SplitLines(std::string_view text) {
-    if (auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+    return SplitLinesToEnd(text.substr(0, text.find('\0')));
+}
+
+Lines SplitLinesToEnd(std::string_view text) {
     Lines lines;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -12,6 +12,9 @@
 using Lines = std::vector<std::string>;
 
 Lines SplitLines(std::string_view text);
+// The same for a text whose every byte counts: a NUL is a character like any
+// other, for an editor that shows a file whole.
+Lines SplitLinesToEnd(std::string_view text);
 std::string JoinLines(const Lines& lines);
 
 // Line `index`, counted from 0; "List index out of bounds (%d)" when the

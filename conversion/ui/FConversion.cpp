@@ -13,9 +13,12 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "FS2000Plan.h"
 #include "FSNavigatorPlan.h"
@@ -120,6 +123,7 @@ TFConvert::TFConvert(WorkbenchContext& context, QWidget* parent)
     courier.setItalic(true);
     LMDMemo1->setFont(courier);
     LMDMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(LMDMemo1->document(), &QTextDocument::contentsChange, this, &TFConvert::MemoChanged);
 
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(label);
@@ -140,6 +144,11 @@ TFConvert::TFConvert(WorkbenchContext& context, QWidget* parent)
     SaveDialog1.filter = kPlanFilter;
     SaveDialog1.filterIndex = 0;
     SaveDialog1.defaultExt = "pln";
+}
+
+TFConvert::~TFConvert() {
+    // The memo empties its text as it goes, after memoBytes_ is gone.
+    disconnect(LMDMemo1->document(), nullptr, this, nullptr);
 }
 
 void TFConvert::showEvent(QShowEvent* event) {
@@ -205,7 +214,7 @@ void TFConvert::LMDSpeedButton2Click() {
     if (ToFs2000()) SaveDialog1.initialDir = context_.settings.FS2k4dir;
     SaveDialog1.fileName.clear();
     const auto target = context_.dialogs.SaveFileName(SaveDialog1);
-    if (target) ReplaceFile(*target, MemoBytes());
+    if (target) ReplaceFile(*target, memoBytes_.Bytes());
 }
 
 bool TFConvert::ToFs2000() const {
@@ -218,16 +227,33 @@ long double TFConvert::Altitude() const {
 }
 
 void TFConvert::LoadMemo(const std::string& path) {
-    QString text = FromLatin1(ReadFileBytes(path));
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    LMDMemo1->setPlainText(text);
+    ByteImage loaded(ReadFileBytes(path));
+    LMDMemo1->setPlainText(FromLatin1(loaded.Rows()));
+    // Taken after the memo has the text: while it takes it, its change
+    // reports would make every break a typed one.
+    memoBytes_ = std::move(loaded);
 }
 
-std::string TFConvert::MemoBytes() const {
-    // The raw text: the plain text would turn a no-break space into a blank.
+void TFConvert::MemoChanged(int position, int removed, int added) {
+    // The memo counts the break that closes its last row now and then; the
+    // image has no such break. Should the counts still not add up, the whole
+    // text is compared, which keeps every line end that is still there.
+    const std::size_t size = memoBytes_.Rows().size();
+    const auto newSize = static_cast<std::size_t>(LMDMemo1->document()->characterCount() - 1);
+    std::size_t from = std::min({static_cast<std::size_t>(position), size, newSize});
+    std::size_t oldEnd = std::min(from + static_cast<std::size_t>(removed), size);
+    std::size_t newEnd = std::min(from + static_cast<std::size_t>(added), newSize);
+    if (size - (oldEnd - from) != newSize - (newEnd - from)) {
+        from = 0;
+        oldEnd = size;
+        newEnd = newSize;
+    }
+    QTextCursor span(LMDMemo1->document());
+    span.setPosition(static_cast<int>(from));
+    span.setPosition(static_cast<int>(newEnd), QTextCursor::KeepAnchor);
     // Rows end in paragraph separators; Shift+Enter makes a line separator.
-    QString text = LMDMemo1->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
-    text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
-    return ToLatin1(text);
+    QString rows = span.selectedText();
+    rows.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    rows.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    memoBytes_.Replace(from, oldEnd - from, ToLatin1(rows));
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <string>
 
+#include "ByteImage.h"
 #include "ConversionOutput.h"
 #include "Dialogs.h"
 
@@ -23,6 +24,7 @@ class TFConvert : public QWidget {
     Q_OBJECT
   public:
     explicit TFConvert(WorkbenchContext& context, QWidget* parent = nullptr);
+    ~TFConvert() override;
 
     // Both file dialogs start in the flight folder each time the page shows.
     void FormShow();
@@ -42,7 +44,8 @@ class TFConvert : public QWidget {
     bool ToFs2000() const;
     long double Altitude() const;
     void LoadMemo(const std::string& path);
-    std::string MemoBytes() const;
+    // Follows each change of the memo's text into memoBytes_.
+    void MemoChanged(int position, int removed, int added);
 
     WorkbenchContext& context_;
     QLineEdit* Fedit = nullptr;
@@ -54,4 +57,8 @@ class TFConvert : public QWidget {
     // and default extension carry over from one command to the next.
     FileDialogOptions SaveDialog1;
     ConversionOutput output_;
+    // What "View File" writes: the bytes the memo loaded, with the pilot's
+    // edits, kept beside the memo because the memo cannot tell a lone CR or
+    // LF from a CR LF.
+    ByteImage memoBytes_;
 };

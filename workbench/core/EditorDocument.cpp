@@ -73,7 +73,9 @@ void MakeBackup(const std::string& path) {
 }
 
 Lines LoadDocument(const std::string& path) {
-    return LoadLines(path);
+    // The editor holds a NUL like any character, so the text goes on past it;
+    // cut there, a save would write back only the part before it.
+    return SplitLinesToEnd(ReadFileBytes(path));
 }
 
 void SaveDocument(const std::string& path, const Lines& lines) {

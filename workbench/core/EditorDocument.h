@@ -31,8 +31,8 @@ std::string BackupPath(const std::string& path);
 // missing file simply has nothing to back up.
 void MakeBackup(const std::string& path);
 
-// The whole file as the editor's lines; "Cannot open file %s" when it cannot
-// be read.
+// The whole file as the editor's lines, every byte up to its end (NUL bytes
+// too); "Cannot open file %s" when it cannot be read.
 Lines LoadDocument(const std::string& path);
 
 // Backs the file up, then replaces it with the lines in one step. A file that

@@ -123,3 +123,25 @@ TEST_F(EditorSave, LoadsWhatItSaved) {
         EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.File("missing.log"));
     }
 }
+
+TEST_F(EditorSave, LoadsEveryBytePastANul) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    };
+    std::string everyByte;
+    for (int c = 0; c < 256; ++c) everyByte += static_cast<char>(c);
+    const Case cases[] = {
+        {"\0"s, {"\0"s}},
+        {"a\0b\r\nc"s, {"a\0b"s, "c"}},
+        {"x\r\0\n\0"s, {"x", "\0"s, "\0"s}},
+        // In order, 10 and 13 stand alone: a lone LF and a lone CR.
+        {everyByte, {everyByte.substr(0, 10), everyByte.substr(11, 2), everyByte.substr(14)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        Write("r.log", c.bytes);
+        EXPECT_EQ(LoadDocument(dir.File("r.log")), c.lines);
+    }
+}

@@ -252,7 +252,8 @@ Lines TFView::EditorLines() const {
     // separator; both are line breaks in the file.
     raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     raw.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return SplitLines(ToLatin1(raw));
+    // A NUL in a file loaded whole is text, not its end.
+    return SplitLinesToEnd(ToLatin1(raw));
 }
 
 void TFView::SetEditorLines(const Lines& lines) {
@@ -270,7 +271,7 @@ std::string TFView::EditorText() const {
 }
 
 void TFView::SetEditorText(const std::string& text) {
-    SetEditorLines(SplitLines(text));
+    SetEditorLines(SplitLinesToEnd(text));
 }
 
 void TFView::SetCaption(const std::string& caption) {

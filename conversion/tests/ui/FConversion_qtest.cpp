@@ -7,7 +7,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
+#include <algorithm>
+#include <random>
 
 #include "ConversionTestKit.h"
 #include "FConversion.h"
@@ -272,6 +275,81 @@ class FConversionTest : public QObject {
         d.dialogs.saveAnswers.push_back(d.Saved("names copy.wpt"));
         d.Click("LMDSpeedButton2");
         QCOMPARE(ReadFileBytes(d.Saved("names copy.wpt")), ReadFileBytes(d.Saved("names.wpt")));
+    }
+
+    void viewFileKeepsEveryByteOfAnyFile() {
+        std::string ascending, afterCr, afterLf;
+        for (int c = 0; c < 256; ++c) {
+            ascending += static_cast<char>(c);
+            afterCr += "\r" + std::string(1, static_cast<char>(c));
+            afterLf += "\n" + std::string(1, static_cast<char>(c));
+        }
+        std::string shuffled = ascending;
+        std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(2004));
+        std::string crOnlyPlanner = ReadFileBytes(FixturePath("rome_naples.wpt"));
+        crOnlyPlanner = ToLatin1(FromLatin1(crOnlyPlanner).replace("\r\n", "\r"));
+        struct Case {
+            const char* what;
+            std::string bytes;
+        };
+        const Case cases[] = {
+            {"every byte in order", ascending},
+            {"every byte backwards", std::string(ascending.rbegin(), ascending.rend())},
+            {"every byte shuffled", shuffled},
+            {"every byte after a CR", afterCr},
+            {"every byte after an LF", afterLf},
+            {"a planner file with CR line ends", crOnlyPlanner},
+        };
+        Desk d;
+        for (const auto& c : cases) {
+            ReplaceFile(d.Saved("file"), c.bytes);
+            d.Choose(d.Saved("file"));
+            d.dialogs.saveAnswers.push_back(d.Saved("copy"));
+            d.Click("LMDSpeedButton2");
+            QVERIFY2(ReadFileBytes(d.Saved("copy")) == c.bytes, c.what);
+        }
+
+        // A converted plan, binary fields and all.
+        d.Fedit()->setText(PathFromCore(FixturePath("rome_naples.wpt")));
+        d.Target("FSNAVIGATOR")->click();
+        d.Click("LMDSpeedButton1");  // its save cancelled
+        d.dialogs.saveAnswers.push_back(d.Saved("plan copy.fsn"));
+        d.Click("LMDSpeedButton2");
+        QCOMPARE(ReadFileBytes(d.Saved("plan copy.fsn")), ReadFileBytes(d.temp + "Velma.fsn"));
+    }
+
+    void viewFileKeepsTheLineEndsAroundTheEdits() {
+        const std::string mixed = "FP\rA\nB\r\nC";
+        Desk d;
+        d.page.show();
+        ReplaceFile(d.Saved("mixed.txt"), mixed);
+        d.Choose(d.Saved("mixed.txt"));
+        QPlainTextEdit* memo = d.Memo();
+        const auto caretTo = [memo](int position) {
+            QTextCursor caret = memo->textCursor();
+            caret.setPosition(position);
+            memo->setTextCursor(caret);
+        };
+        const auto viewFile = [&d] {
+            d.dialogs.saveAnswers.push_back(d.Saved("copy.txt"));
+            d.Click("LMDSpeedButton2");
+            return ReadFileBytes(d.Saved("copy.txt"));
+        };
+        caretTo(4);
+        QTest::keyClicks(memo, "X");
+        QCOMPARE(viewFile(), std::string("FP\rAX\nB\r\nC"));
+        // Enter at the end of a row that ends in CR LF; then the CR goes.
+        caretTo(7);
+        QTest::keyClick(memo, Qt::Key_Return);
+        caretTo(3);
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        QCOMPARE(viewFile(), std::string("FPAX\nB\r\n\r\nC"));
+
+        while (memo->document()->isUndoAvailable()) memo->undo();
+        QCOMPARE(viewFile(), mixed);
+        memo->selectAll();
+        QTest::keyClicks(memo, "new");
+        QCOMPARE(viewFile(), std::string("new"));
     }
 
     void cancelledBrowseReloadsTheNamedFile() {

@@ -33,6 +33,15 @@ QStringList MenuTexts(const TFView& page) {
     return texts;
 }
 
+// The byte values from `first` to `last`, counting up or down.
+std::string ByteRun(int first, int last) {
+    std::string run;
+    for (int c = first;; c += first < last ? 1 : -1) {
+        run += static_cast<char>(c);
+        if (c == last) return run;
+    }
+}
+
 QAction* MenuAction(const TFView& page, const QString& text) {
     for (QAction* a : page.findChild<QMenu*>("mru")->actions())
         if (a->text() == text) return a;
@@ -181,6 +190,29 @@ class TFViewTest : public QObject {
             OpenThroughDialog(File("r.log"));
             Click("LMDSpeedButton6");
             QCOMPARE(Read("r.log"), std::string(bytes));
+        }
+    }
+
+    void everyByteSurvivesOpenAndSave() {
+        // A NUL is text to the editor, not the end of the file; all a save
+        // changes is CR LF after every line. In order, 10 and 13 stand alone.
+        const std::string crlf = "\r\n";
+        struct Case {
+            std::string bytes;
+            std::string saved;
+        };
+        const Case cases[] = {
+            {ByteRun(0, 255),
+             ByteRun(0, 9) + crlf + ByteRun(11, 12) + crlf + ByteRun(14, 255) + crlf},
+            {ByteRun(255, 0),
+             ByteRun(255, 14) + crlf + ByteRun(12, 11) + crlf + ByteRun(9, 0) + crlf},
+        };
+        for (const auto& c : cases) {
+            Write("all.log", c.bytes);
+            OpenThroughDialog(File("all.log"));
+            Click("LMDSpeedButton6");
+            QCOMPARE(Read("all.log"), c.saved);
+            QCOMPARE(Read("all.BAK"), c.bytes);
         }
     }
 
