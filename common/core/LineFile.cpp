@@ -83,9 +83,13 @@ std::string ReadBytes(const fs::path& file, const std::string& shown) {
 
 }  // namespace
 
-std::string ReadFileBytes(const std::string& path) { return ReadBytes(fs::u8path(path), path); }
+std::string ReadFileBytes(const std::string& path) {
+    return ReadBytes(fs::u8path(path), path);
+}
 
-Lines LoadLines(const std::string& path) { return SplitLines(ReadFileBytes(path)); }
+Lines LoadLines(const std::string& path) {
+    return SplitLines(ReadFileBytes(path));
+}
 
 namespace {
 
@@ -256,4 +260,6 @@ void ReplaceFile(const std::string& path, std::string_view bytes, const std::str
     text.RenameOnto(target);
 }
 
-void SaveLines(const std::string& path, const Lines& lines) { ReplaceFile(path, JoinLines(lines)); }
+void SaveLines(const std::string& path, const Lines& lines) {
+    ReplaceFile(path, JoinLines(lines));
+}

@@ -133,7 +133,9 @@ TEST(LineFile, ReplacesTheFileALinkNames) {
         {"a link beside its file", {{"Report.log", "real.log"}}, "real.log", true},
         {"a link into another folder", {{"Report.log", "data/real.log"}}, "data/real.log", true},
         {"a chain through a linked folder",
-         {{"hop", "data/real.log"}, {"linked", "data"}, {"Report.log", "../top/linked/x"},
+         {{"hop", "data/real.log"},
+          {"linked", "data"},
+          {"Report.log", "../top/linked/x"},
           {"linked/x", "../hop"}},
          "data/real.log",
          true},
@@ -148,8 +150,8 @@ TEST(LineFile, ReplacesTheFileALinkNames) {
         const fs::path real = top / c.real;
         if (c.realExists) {
             WriteRaw(real.string(), "old\r\n");
-            fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write |
-                                      fs::perms::group_read);
+            fs::permissions(real,
+                            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
         }
         const bool root = ::geteuid() == 0;
         if (root && c.realExists) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <utility>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EditorDocument.h"
@@ -148,7 +148,9 @@ namespace {
 
 // A report of about `bytes` bytes whose every line is `fill`, so a cut or mixed
 // file is told from a whole one.
-Lines Version(char fill, std::size_t bytes) { return Lines(bytes / 80, std::string(78, fill)); }
+Lines Version(char fill, std::size_t bytes) {
+    return Lines(bytes / 80, std::string(78, fill));
+}
 
 using Versions = std::vector<std::pair<std::string, std::string>>;
 
@@ -209,7 +211,8 @@ class OtherDiskFolder {
         std::error_code ec;
         path_ = fs::path("/dev/shm") / ("velmara-test-" + std::to_string(::getpid()) + "-" +
                                         std::to_string(std::random_device{}()));
-        struct stat here {}, there {};
+        struct stat here {
+        }, there{};
         if (!fs::create_directory(path_, ec) || ::stat(beside.c_str(), &here) != 0 ||
             ::stat(path_.c_str(), &there) != 0 || here.st_dev == there.st_dev) {
             fs::remove(path_, ec);
