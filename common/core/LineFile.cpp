@@ -13,7 +13,17 @@
 
 #ifdef _WIN32
 #include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// <windows.h> names its own ReplaceFile.
+#undef ReplaceFile
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -64,33 +74,67 @@ bool FileExists(const std::string& path) {
     return fs::is_regular_file(fs::u8path(path), ec);
 }
 
-std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(fs::u8path(path), std::ios::binary);
-    if (!in || fs::is_directory(fs::u8path(path))) throw errors::CannotOpenFile(path);
+namespace {
+
+std::string ReadBytes(const fs::path& file, const std::string& shown) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in || fs::is_directory(file)) throw errors::CannotOpenFile(shown);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw errors::CannotOpenFile(path);
+    if (in.bad()) throw errors::CannotOpenFile(shown);
     return bytes;
 }
 
-Lines LoadLines(const std::string& path) { return SplitLines(ReadFileBytes(path)); }
+}  // namespace
+
+std::string ReadFileBytes(const std::string& path) {
+    return ReadBytes(fs::u8path(path), path);
+}
+
+Lines LoadLines(const std::string& path) {
+    return SplitLines(ReadFileBytes(path));
+}
 
 namespace {
 
-// Opens a new file beside the target that nobody else can be writing: "x"
-// refuses to open a name that already exists.
-std::FILE* CreateSibling(const fs::path& target, fs::path& made) {
+// A name beside `file` that a save of its own may take; the caller makes it
+// with a call that refuses a name that already exists.
+fs::path NameBeside(const fs::path& file) {
     static std::mt19937_64 rng{std::random_device{}()};
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        fs::path candidate = target;
-        candidate += ".~" + std::to_string(rng() % 100000000ULL) + ".tmp";
-        if (std::FILE* f = std::fopen(candidate.string().c_str(), "wbx")) {
-            made = candidate;
-            return f;
-        }
-        if (errno != EEXIST) break;
-    }
-    return nullptr;
+    fs::path name = file;
+    name += ".~" + std::to_string(rng() % 100000000ULL) + ".tmp";
+    return name;
 }
+
+constexpr int kNameTries = 16;
+
+// A file of this save's own that goes when the save fails, or is renamed into
+// place.
+class Temporary {
+  public:
+    Temporary() = default;
+    explicit Temporary(fs::path path) : path_(std::move(path)) {}
+    Temporary(Temporary&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+    Temporary& operator=(Temporary&&) = delete;
+    ~Temporary() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove(path_, ec);
+    }
+
+    // Puts the file in place of `target` in one step, replacing what is there.
+    void RenameOnto(const fs::path& target) {
+#ifdef _WIN32
+        const bool moved = ::MoveFileExW(path_.c_str(), target.c_str(),
+                                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+        const bool moved = ::rename(path_.c_str(), target.c_str()) == 0;
+#endif
+        if (!moved) throw errors::StreamWrite();
+        path_.clear();
+    }
+
+  private:
+    fs::path path_;
+};
 
 bool FlushToDisk(std::FILE* f) {
     if (std::fflush(f) != 0) return false;
@@ -101,41 +145,124 @@ bool FlushToDisk(std::FILE* f) {
 #endif
 }
 
-// A file the pilot made read-only is not replaced behind their back, just as
-// opening it for writing would have failed.
-bool IsReadOnly(const fs::path& target) {
+// The new file takes over the rights of the one it replaces, and its owner
+// where this program may give a file away: an administrator may, anyone else
+// may at least keep the group of a file they share.
+void TakeOverRights([[maybe_unused]] std::FILE* f, [[maybe_unused]] const fs::path& made,
+                    const fs::path& from) {
 #ifdef _WIN32
-    return _waccess(target.c_str(), 2) != 0 && errno == EACCES;
+    std::error_code ec;
+    const auto status = fs::status(from, ec);
+    if (!ec) fs::permissions(made, status.permissions(), ec);
 #else
-    return ::access(target.c_str(), W_OK) != 0 && errno == EACCES;
+    struct stat st {};
+    if (::stat(from.c_str(), &st) != 0) return;
+    const int fd = fileno(f);
+    // A change of owner clears the set-id bits, so the mode comes after it.
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+        // Neither may be changed: the file stays this user's.
+    }
+    if (::fchmod(fd, st.st_mode & 07777) != 0) {
+        // The rights this user's files get by default stay.
+    }
 #endif
+}
+
+// Writes `bytes` whole to a new file beside `file`, with the rights of
+// `rightsOf` when that is given. "Cannot create file %s" (`shown`) when no
+// such file can be made, "Stream write error" when the bytes do not all reach
+// the disk; either way no file is left.
+Temporary WriteBeside(const fs::path& file, std::string_view bytes, const fs::path* rightsOf,
+                      const std::string& shown) {
+    fs::path made;
+    std::FILE* f = nullptr;
+    for (int attempt = 0; attempt < kNameTries && !f; ++attempt) {
+        made = NameBeside(file);
+        f = std::fopen(made.string().c_str(), "wbx");
+        if (!f && errno != EEXIST) break;
+    }
+    if (!f) throw errors::CannotCreateFile(shown);
+    Temporary temp(made);
+    if (rightsOf) TakeOverRights(f, made, *rightsOf);
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = FlushToDisk(f) && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) throw errors::StreamWrite();
+    return temp;
+}
+
+// The file at the end of a chain of symbolic links, which need not exist yet;
+// `path` itself when it is no link. A chain too long to be anything but a loop
+// is "Cannot create file %s", as opening it would be.
+fs::path FileNamedBy(const std::string& path) {
+    fs::path file = fs::u8path(path);
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(file, ec))) return file;
+        const fs::path to = fs::read_symlink(file, ec);
+        if (ec) break;
+        // The system resolves a relative link from the folder that holds it.
+        file = to.is_absolute() ? to : file.parent_path() / to;
+    }
+    throw errors::CannotCreateFile(path);
+}
+
+// A file the pilot made read-only is not replaced behind their back. Its mode
+// bits decide for an administrator too, whom the system would let write
+// anything; for anyone else the system's answer counts as well.
+bool IsReadOnly(const fs::path& file, fs::perms perms) {
+    constexpr auto anyWrite =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((perms & anyWrite) == fs::perms::none) return true;
+#ifdef _WIN32
+    return _waccess(file.c_str(), 2) != 0 && errno == EACCES;
+#else
+    return ::access(file.c_str(), W_OK) != 0 && errno == EACCES;
+#endif
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    const bool same = fs::equivalent(a, b, ec);
+    return !ec && same;
+}
+
+// The old file under a new name beside `backup`: a second link to it costs no
+// room, so a full disk cannot cut it; where the file system has no links, or
+// the file lies on another one, a copy.
+Temporary SecondCopy(const fs::path& file, const fs::path& backup, const std::string& shown,
+                     const std::string& shownBackup) {
+    for (int attempt = 0; attempt < kNameTries; ++attempt) {
+        const fs::path name = NameBeside(backup);
+        std::error_code ec;
+        fs::create_hard_link(file, name, ec);
+        if (!ec) return Temporary(name);
+        if (ec != std::errc::file_exists) break;
+    }
+    return WriteBeside(backup, ReadBytes(file, shown), &file, shownBackup);
 }
 
 }  // namespace
 
-void ReplaceFile(const std::string& path, std::string_view bytes) {
-    const fs::path target = fs::u8path(path);
+void ReplaceFile(const std::string& path, std::string_view bytes, const std::string& backup) {
+    const fs::path target = FileNamedBy(path);
     std::error_code ec;
     const auto existing = fs::status(target, ec);
     const bool replacing = !ec && fs::exists(existing);
-    if (replacing && (fs::is_directory(existing) || IsReadOnly(target)))
+    if (replacing && (fs::is_directory(existing) || IsReadOnly(target, existing.permissions())))
         throw errors::CannotCreateFile(path);
-    fs::path temp;
-    std::FILE* f = CreateSibling(target, temp);
-    if (!f) throw errors::CannotCreateFile(path);
-    // The new file keeps the permissions the old one had.
-    if (replacing) fs::permissions(temp, existing.permissions(), ec);
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = FlushToDisk(f) && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) {
-        fs::rename(temp, target, ec);
-        ok = !ec;
+    Temporary text = WriteBeside(target, bytes, replacing ? &target : nullptr, path);
+    if (!backup.empty()) {
+        const fs::path backupPath = fs::u8path(backup);
+        if (!replacing)
+            fs::remove(backupPath, ec);
+        else if (!SameFile(target, backupPath))
+            SecondCopy(target, backupPath, path, backup).RenameOnto(backupPath);
     }
-    if (!ok) {
-        fs::remove(temp, ec);
-        throw errors::StreamWrite();
-    }
+    text.RenameOnto(target);
 }
 
-void SaveLines(const std::string& path, const Lines& lines) { ReplaceFile(path, JoinLines(lines)); }
+void SaveLines(const std::string& path, const Lines& lines) {
+    ReplaceFile(path, JoinLines(lines));
+}

@@ -28,12 +28,26 @@ bool FileExists(const std::string& path);
 std::string ReadFileBytes(const std::string& path);
 Lines LoadLines(const std::string& path);
 
-// Replaces (or creates) the file through a temporary file in the same folder
-// renamed over the target, so the target holds either its old contents or the
-// whole new ones, never a short file. A temporary that cannot be made is
-// "Cannot create file %s" (the target's path); a failed write or rename is
-// "Stream write error"; in both cases the old file is left as it was. A target
-// that is read-only or a folder is "Cannot create file %s" and stays as it is;
-// a replaced file keeps its permissions.
-void ReplaceFile(const std::string& path, std::string_view bytes);
+// Replaces (or creates) the file through a temporary file renamed over it, so
+// the file holds either its old contents or the whole new ones, never a short
+// file. Through a symbolic link, or a chain of them, the file the link names is
+// replaced, or made when it does not exist yet; the temporary goes into that
+// file's folder. A replaced file keeps its permissions, and its owner where
+// this program may set it.
+//
+// With a `backup` path the file being replaced becomes that backup in the same
+// step: only once the new text is whole does the old file get a second name
+// (a hard link, else a copy) under a temporary name renamed onto `backup`, and
+// then the new file goes into place. So at every instant each of the two names
+// holds a whole version. Where there was no file to replace, `backup` is
+// removed; a backup that is the file itself keeps nothing. The backup is the
+// name `backup` itself: a link there is replaced, not followed.
+//
+// A temporary that cannot be made is "Cannot create file %s" (the path of the
+// file or of its backup); a failed write or rename is "Stream write error". A
+// target that is read-only (no write bit at all, or one the system does not let
+// this user write) or a folder is "Cannot create file %s". After any of these
+// both names hold what they held, short of a failed last rename, which leaves
+// the file as it was and its backup already holding it.
+void ReplaceFile(const std::string& path, std::string_view bytes, const std::string& backup = {});
 void SaveLines(const std::string& path, const Lines& lines);

@@ -9,7 +9,11 @@
 #include "ScratchFolder.h"
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "FileSizeLimit.h"
 #endif
@@ -98,11 +102,105 @@ TEST(LineFile, ReplacedFileKeepsItsPermissionsAndReadOnlyStaysUntouched) {
     EXPECT_EQ(fs::status(path).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
-    if (::geteuid() != 0) {  // root may write anything, read-only or not
-        fs::permissions(path, fs::perms::owner_read);
-        EXPECT_THROW(SaveLines(path, {"newer"}), RuntimeError);
-        EXPECT_EQ(ReadFileBytes(path), "new\r\n");
+    // Read-only by its mode bits, for an administrator too, whom the system
+    // would let write anything.
+    fs::permissions(path, fs::perms::owner_read);
+    try {
+        SaveLines(path, {"newer"});
+        FAIL() << "a read-only file was replaced";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
     }
+    EXPECT_EQ(ReadFileBytes(path), "new\r\n");
+    EXPECT_EQ(EntryCount(dir), 1u);
+}
+
+// Through a symbolic link the file it names is replaced, keeping its rights and
+// owner, and the link stays a link.
+TEST(LineFile, ReplacesTheFileALinkNames) {
+    struct Link {
+        std::string name;
+        std::string to;
+    };
+    struct Case {
+        std::string what;
+        std::vector<Link> links;  // made in this order, relative to the folder
+        std::string real;         // the file that must receive the text
+        bool realExists;
+    };
+    const Case cases[] = {
+        {"a plain file", {}, "Report.log", true},
+        {"a link beside its file", {{"Report.log", "real.log"}}, "real.log", true},
+        {"a link into another folder", {{"Report.log", "data/real.log"}}, "data/real.log", true},
+        {"a chain through a linked folder",
+         {{"hop", "data/real.log"},
+          {"linked", "data"},
+          {"Report.log", "../top/linked/x"},
+          {"linked/x", "../hop"}},
+         "data/real.log",
+         true},
+        {"a dangling link", {{"Report.log", "data/new.log"}}, "data/new.log", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        const fs::path top = fs::path(dir.Path()) / "top";
+        fs::create_directories(top / "data");
+        for (const auto& l : c.links) fs::create_symlink(l.to, top / l.name);
+        const fs::path real = top / c.real;
+        if (c.realExists) {
+            WriteRaw(real.string(), "old\r\n");
+            fs::permissions(real,
+                            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        }
+        const bool root = ::geteuid() == 0;
+        if (root && c.realExists) {
+            ASSERT_EQ(::chown(real.c_str(), 65534, 65534), 0);
+        }
+        const auto listing = [&] {
+            std::vector<fs::path> paths;
+            for (const auto& e : fs::recursive_directory_iterator(dir.Path()))
+                paths.push_back(e.path());
+            std::sort(paths.begin(), paths.end());
+            return paths;
+        };
+        auto before = listing();
+        if (!c.realExists) {
+            before.push_back(real);
+            std::sort(before.begin(), before.end());
+        }
+
+        SaveLines((top / "Report.log").string(), {"new"});
+
+        EXPECT_EQ(ReadFileBytes(real.string()), "new\r\n");
+        EXPECT_EQ(ReadFileBytes((top / "Report.log").string()), "new\r\n");
+        EXPECT_EQ(fs::is_symlink(top / "Report.log"), !c.links.empty());
+        EXPECT_EQ(listing(), before) << "no temporary file may be left behind";
+        if (c.realExists) {
+            struct stat st {};
+            ASSERT_EQ(::stat(real.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+            if (root) {
+                EXPECT_EQ(st.st_uid, 65534u);
+                EXPECT_EQ(st.st_gid, 65534u);
+            }
+        }
+    }
+}
+
+TEST(LineFile, ALoopOfLinksIsCannotCreate) {
+    ScratchFolder dir;
+    const std::string path = dir.File("Report.log");
+    fs::create_symlink("other", path);
+    fs::create_symlink("Report.log", dir.File("other"));
+    try {
+        SaveLines(path, {"x"});
+        FAIL() << "wrote through a loop of links";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+    }
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(EntryCount(dir), 2u);
 }
 
 // A full disk mid-write: the file-size limit makes the write fail the same way.

@@ -24,21 +24,16 @@ std::string FileNamePart(const std::string& path);
 // share one backup.
 std::string BackupPath(const std::string& path);
 
-// Keeps the file's current contents as its backup before a save. The file
-// itself is copied, not moved, so it stays in place until the new text has
-// replaced it whole. A file that is its own backup (its extension is ".BAK")
-// is left alone: there is nothing to keep it in. Failures are ignored: a
-// missing file simply has nothing to back up.
-void MakeBackup(const std::string& path);
-
 // The whole file as the editor's lines, every byte up to its end (NUL bytes
 // too); "Cannot open file %s" when it cannot be read.
 Lines LoadDocument(const std::string& path);
 
-// Backs the file up, then replaces it with the lines in one step. A file that
-// cannot be written (read-only, a folder without write access or gone) is
-// "Cannot create file %s" and keeps what it held; the backup made before
-// stays.
+// Replaces the file with the lines, the file it held becoming its backup
+// (BackupPath) in the same step; where there was no file, that backup goes. A
+// file that is its own backup (its extension is ".BAK") keeps nothing. A file
+// that cannot be written (read-only, a folder without write access or gone) is
+// "Cannot create file %s"; after any failure the file and its backup hold what
+// they held.
 void SaveDocument(const std::string& path, const Lines& lines);
 
 // The open dialog as the page runs it, looking first in `initialDir`.
