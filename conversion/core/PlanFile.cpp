@@ -4,8 +4,22 @@
 
 #include "RuntimeError.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 PlanFile::PlanFile(const std::string& path) {
-    file_ = std::fopen(std::filesystem::u8path(path).string().c_str(), "wb");
+    const std::string name = std::filesystem::u8path(path).string();
+#ifdef _WIN32
+    file_ = std::fopen(name.c_str(), "wb");
+#else
+    // Never through a link at the name: it would carry the plan into
+    // whatever file the link names.
+    const int fd =
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 && !(file_ = ::fdopen(fd, "wb"))) ::close(fd);
+#endif
     if (!file_) throw errors::CannotCreateFile(path);
 }
 

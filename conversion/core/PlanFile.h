@@ -10,7 +10,8 @@
 // wrote so far, and the next conversion of the same kind simply replaces it.
 class PlanFile {
   public:
-    // Creates or empties the file; "Cannot create file %s" on failure.
+    // Creates or empties the file; "Cannot create file %s" on failure, and
+    // for a symbolic link at the name.
     explicit PlanFile(const std::string& path);
     ~PlanFile();
     PlanFile(const PlanFile&) = delete;

@@ -2,6 +2,7 @@
 
 #include "ConversionTestKit.h"
 #include "FS2000Plan.h"
+#include "FileSizeLimit.h"
 #include "RuntimeError.h"
 
 namespace {
@@ -204,8 +205,9 @@ TEST(FS2000Plan, OutputThatCannotBeWritten) {
               "Cannot create file " + gone + "FS98.pln");
     EXPECT_EQ(output.OutFile, "previous");
 
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device to write to";
-    std::filesystem::create_symlink("/dev/full", w.temp + kFs2000PlanName);
+    // A full disk; the plan itself is never opened through a link.
+    FileSizeLimit full(0);
+    if (!full.Applied()) GTEST_SKIP() << "no file size limit to be had";
     EXPECT_EQ(ErrorOf([&] { ConvertToFS2000Plan(planner, 10000, w.files, w.dialogs, output); }),
               "Stream write error");
     EXPECT_EQ(output.OutFile, "previous");

@@ -5,6 +5,7 @@
 
 #include "ConversionTestKit.h"
 #include "FSNavigatorPlan.h"
+#include "FileSizeLimit.h"
 #include "RuntimeError.h"
 
 namespace {
@@ -182,8 +183,9 @@ TEST(FSNavigatorPlan, WritingErrorsReplaceTheReadingError) {
               "Cannot create file " + gone + "Velma.fsn");
     EXPECT_EQ(output.OutFile, "previous");
 
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device to write to";
-    std::filesystem::create_symlink("/dev/full", w.temp + kFsnPlanName);
+    // A full disk; the plan itself is never opened through a link.
+    FileSizeLimit full(0);
+    if (!full.Applied()) GTEST_SKIP() << "no file size limit to be had";
     EXPECT_EQ(ErrorOf([&] { ConvertToFSNavigator(planner, w.files, output); }),
               "Stream write error");
     EXPECT_EQ(output.OutFile, "previous");

@@ -12,7 +12,9 @@
 // On Linux the desktop's "xdg-email" is started with the body as one argument
 // of its own (no shell sees the text); where it is not installed, and on other
 // systems, the desktop opens a "mailto:" address whose body is percent-encoded
-// in full. Either way the text can only ever be the message's body.
+// in full. Either way the text can only ever be the message's body. A body
+// too large for the system to pass as one argument is refused whole with
+// kBodyTooLarge before anything is started, never cut.
 class DesktopMailClient : public MailClient {
   public:
     using UrlOpener = std::function<bool(const QUrl&)>;
@@ -33,7 +35,7 @@ class DesktopMailClient : public MailClient {
     // ones percent-encoded.
     static QUrl MailtoUrl(const QString& body);
 
-    // The results of SendMail besides 0.
+    // The results of SendMail besides 0 and kBodyTooLarge.
     static constexpr int kComposerFailed = 1;
     static constexpr int kNoMailProgram = 2;
 

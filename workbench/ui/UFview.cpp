@@ -471,7 +471,12 @@ bool TFView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFView::LMDSpeedButton2Click() {
-    if (context_.mail.SendMail(EditorText()) != 0) context_.dialogs.ShowError(kSendMailFailedText);
+    const int result = context_.mail.SendMail(EditorText());
+    if (result == MailClient::kBodyTooLarge)
+        context_.dialogs.ShowError(std::string(kSendMailFailedText) + "\r\n" +
+                                   kMailBodyTooLargeText);
+    else if (result != 0)
+        context_.dialogs.ShowError(kSendMailFailedText);
 }
 
 void TFView::LMDSpeedButton1Click() {

@@ -1,6 +1,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <filesystem>
 
 #include "DesktopMailClient.h"
 #include "LineFile.h"
@@ -21,6 +22,16 @@ class DesktopMailClientTest : public QObject {
         QFile::setPermissions(QString::fromStdString(path),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return QString::fromStdString(path);
+    }
+    // Report-like lines, mostly blanks and marks that the mailto: address
+    // writes as three bytes each, about `size` bytes in all.
+    static std::string ReportOf(std::size_t size) {
+        std::string report;
+        while (report.size() < size) report += "| LIRF  | 12:34 | 245 |  5500 | > 50 | 1013 |\r\n";
+        return report;
+    }
+    static QByteArray WithLineFeeds(const std::string& text) {
+        return QByteArray::fromStdString(text).replace("\r\n", "\n");
     }
     QList<QByteArray> Arguments() {
         QList<QByteArray> args =
@@ -49,6 +60,41 @@ class DesktopMailClientTest : public QObject {
         DesktopMailClient empty(Composer("exit 0"), 5000, opener);
         QCOMPARE(empty.SendMail(""), 0);
         QCOMPARE(Arguments(), (QList<QByteArray>{"--body", ""}));
+    }
+
+    // Linux starts no program with an argument over 128 KiB, its closing zero
+    // included, and the body reaches the mail program as a mailto: address in
+    // one argument: a body whose address fits arrives whole; a larger one is
+    // refused before anything is started, never cut.
+    void aBodyTooLargeForOneArgumentIsRefusedWhole() {
+        const std::size_t letters = 131072 - sizeof("mailto:?body=");
+        struct Case {
+            const char* why;
+            std::string body;
+            bool fits;
+        };
+        const Case cases[] = {
+            {"letters up to the limit", std::string(letters, 'x'), true},
+            {"one letter more", std::string(letters + 1, 'x'), false},
+            {"a report whose address stays under the limit", ReportOf(40 * 1024), true},
+            {"a report under 128 KiB whose address is not", ReportOf(100 * 1024), false},
+            {"a report over 128 KiB", ReportOf(300 * 1024), false},
+        };
+        for (const Case& c : cases) {
+            bool opened = false;
+            DesktopMailClient mail(Composer("exit 0"), 5000,
+                                   [&](const QUrl&) { return opened = true; });
+            std::filesystem::remove(dir.File("args"));
+            const int result = mail.SendMail(c.body);
+            QVERIFY2(!opened, c.why);
+            if (c.fits) {
+                QCOMPARE(result, 0);
+                QCOMPARE(Arguments(), (QList<QByteArray>{"--body", WithLineFeeds(c.body)}));
+            } else {
+                QCOMPARE(result, MailClient::kBodyTooLarge);
+                QVERIFY2(!std::filesystem::exists(dir.File("args")), c.why);
+            }
+        }
     }
 
     void aComposerThatFailsIsAFailure() {

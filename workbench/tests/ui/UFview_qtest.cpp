@@ -365,6 +365,14 @@ class TFViewTest : public QObject {
         QCOMPARE(wb->dialogs.errors, std::vector<std::string>{"Error sending mail"});
         QCOMPARE(view.EditorText(), std::string("Report\r\n\r\nend\r\n"));
 
+        // A report the mail program cannot be handed says why on a line of its own.
+        wb->dialogs.errors.clear();
+        mail.result = MailClient::kBodyTooLarge;
+        QTest::mouseClick(view.findChild<QToolButton*>("LMDSpeedButton2"), Qt::LeftButton);
+        QCOMPARE(wb->dialogs.errors,
+                 std::vector<std::string>{"Error sending mail\r\nThe report is too large to hand "
+                                          "to the mail program on its command line."});
+
         view.SetEditorText("");
         QTest::mouseClick(view.findChild<QToolButton*>("LMDSpeedButton2"), Qt::LeftButton);
         QCOMPARE(mail.bodies.back(), std::string());

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "ConversionTestKit.h"
+#include "PlanFile.h"
+
+namespace {
+
+// A link at a plan's fixed name is refused, whether its target exists or not,
+// and the file the link names is left exactly as it was.
+TEST(PlanFile, NeverWritesThroughALink) {
+    ScratchFolder scratch;
+    const std::string logbook = scratch.File("logbook.txt");
+    SaveLines(logbook, {"the pilot's logbook"});
+    struct Case {
+        const char* why;
+        std::string target;
+    };
+    const Case cases[] = {
+        {"a link to an existing file", logbook},
+        {"a dangling link", scratch.File("created-through-the-link")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string plan = scratch.File("FS98.pln");
+        std::filesystem::remove(plan);
+        std::filesystem::create_symlink(c.target, plan);
+        EXPECT_EQ(ErrorOf([&] { PlanFile file(plan); }), "Cannot create file " + plan);
+        EXPECT_TRUE(std::filesystem::is_symlink(plan));
+    }
+    EXPECT_EQ(ReadFileBytes(logbook), "the pilot's logbook\r\n");
+    EXPECT_FALSE(std::filesystem::exists(scratch.File("created-through-the-link")));
+}
+
+}  // namespace
