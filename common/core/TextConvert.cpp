@@ -154,9 +154,11 @@ std::string FixedText(long double value, int width, int decimals) {
 }
 
 ClockTime DayFractionToClock(double dayFraction) {
-    long double ms = RoundHalfEven(static_cast<long double>(dayFraction) * 86400000.0L);
-    ms = std::fabs(ms);
-    const auto day = static_cast<std::int64_t>(std::fmod(ms, 86400000.0L));
+    // Every clock text starts from this whole count of milliseconds, so a NaN,
+    // an infinity or a time past the 64-bit count fails here, once for all.
+    const std::int64_t ms = RoundToInt64(static_cast<long double>(dayFraction) * 86400000.0L);
+    const std::int64_t rest = ms % 86400000;
+    const std::int64_t day = rest < 0 ? -rest : rest;
     ClockTime t;
     t.hour = static_cast<int>(day / 3600000);
     t.minute = static_cast<int>(day / 60000 % 60);

@@ -42,7 +42,10 @@ std::string ZeroPaddedText(std::int64_t value, int width);
 std::string FixedText(long double value, int width, int decimals);
 
 // A day fraction read as a clock time: the magnitude rounded to whole
-// milliseconds (halves to even), whole days dropped.
+// milliseconds (halves to even), whole days dropped. A NaN, an infinity or a
+// count of milliseconds outside the signed 64-bit range is
+// "Invalid floating point operation", for every conversion below that takes a
+// day fraction.
 struct ClockTime {
     int hour = 0;
     int minute = 0;

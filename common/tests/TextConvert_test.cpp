@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "RuntimeError.h"
 
 TEST(TextToInt, AcceptsTheFormsTheKitReads) {
@@ -137,4 +140,37 @@ TEST(ClockText, DayFractionsInTheLocaleFormats) {
     EXPECT_EQ(ShortDateText({2026, 12, 14}, locale), "Monday, 14 December 26");
     locale.shortDateFormat = "ddd dd/MM";
     EXPECT_EQ(ShortDateText({2004, 2, 29}, locale), "Sun 29/02");
+}
+
+TEST(ClockText, DayFractionsThatAreNoTimeAreAnInvalidOperation) {
+    Locale locale;
+    locale.longTimeFormat = "hh:mm:ss";
+    using Limits = std::numeric_limits<double>;
+    // 1e12 days is past the 64-bit count of milliseconds; 1e11 days is not.
+    const double values[] = {Limits::quiet_NaN(),
+                             -Limits::quiet_NaN(),
+                             Limits::infinity(),
+                             -Limits::infinity(),
+                             1e12,
+                             -1e12,
+                             Limits::max()};
+    const std::function<void(double)> conversions[] = {
+        [](double t) { DayFractionToClock(t); },
+        [](double t) { FormatTime(t, "h:mm AP"); },
+        [&](double t) { HourMinuteText(t, locale); },
+        [&](double t) { LongTimeText(t, locale); },
+    };
+    for (const double value : values) {
+        for (std::size_t i = 0; i < std::size(conversions); ++i) {
+            SCOPED_TRACE(testing::Message() << value << " through conversion " << i);
+            try {
+                conversions[i](value);
+                ADD_FAILURE() << "no error";
+            } catch (const RuntimeError& e) {
+                EXPECT_STREQ(e.what(), "Invalid floating point operation");
+            }
+        }
+    }
+    EXPECT_EQ(LongTimeText(1e11 + 0.5, locale), "12:00:00");
+    EXPECT_EQ(HourMinuteText(-1e11 - 0.25, locale), "06:00");
 }

@@ -1,9 +1,11 @@
 #include "UConnectMain.h"
 
 #include <QAudioDevice>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMediaDevices>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QSoundEffect>
 #include <QStatusBar>
 #include <QTimer>
@@ -91,6 +93,23 @@ TFConnection::TFConnection(IpcLink& link, SettingsStore& store, Dialogs& dialogs
 }
 
 TFConnection::~TFConnection() = default;
+
+void TFConnection::Timer1Timer() {
+    // An exchange with a simulator that stalls holds this thread for up to
+    // 21 s. When it returns, the event loop hands out the tick that came due
+    // meanwhile before the clicks that waited just as long, so a Disconnect
+    // pressed during the stall would sit through the next stalled exchange
+    // as well. Whatever waits goes first; when that was Disconnect, the
+    // recorder finds its tick switched off and leaves the closed link alone.
+    // A tick delivered while that input is handled has nothing to add to the
+    // one that is about to run.
+    if (handlingWaitingInput_) return;
+    {
+        const QScopedValueRollback handling(handlingWaitingInput_, true);
+        QCoreApplication::processEvents();
+    }
+    recorder_.Timer1Timer();
+}
 
 bool TFConnection::AskYesNo(const std::string& question) {
     return dialogs_.AskYesNo(question);

@@ -30,7 +30,7 @@ class TFConnection : public QMainWindow, private ConnectionView {
     const Recorder& Connection() const { return recorder_; }
 
     // Public so that a test can tick without waiting a second per tick.
-    void Timer1Timer() { recorder_.Timer1Timer(); }
+    void Timer1Timer();
 
   private:
     void LConnettiClick() { recorder_.LConnettiClick(); }
@@ -53,5 +53,6 @@ class TFConnection : public QMainWindow, private ConnectionView {
     QLabel* status_ = nullptr;
     QTimer* timer_ = nullptr;
     QSoundEffect* sound_ = nullptr;  // made at the first registration
+    bool handlingWaitingInput_ = false;
     Recorder recorder_;
 };

@@ -1,8 +1,7 @@
 #include "TimeText.h"
 
-#include <cmath>
-
 #include "CpString.h"
+#include "RuntimeError.h"
 #include "StringRoutines.h"
 #include "TextConvert.h"
 
@@ -21,9 +20,13 @@ std::string IntToZeroText(std::int32_t n, std::uint8_t width) {
 }
 
 std::string TimeToHourMinText(double time, const Locale& locale) {
-    if (!std::isfinite(time) || std::fabs(time) * 86400000.0 > 9.0e18) return {};
-    const ClockTime t = DayFractionToClock(time);
-    return IntToText(t.hour) + locale.timeSeparator + IntToZeroText(t.minute, 2);
+    // The report shows an empty time rather than stopping on one it cannot read.
+    try {
+        const ClockTime t = DayFractionToClock(time);
+        return IntToText(t.hour) + locale.timeSeparator + IntToZeroText(t.minute, 2);
+    } catch (const RuntimeError&) {
+        return {};
+    }
 }
 
 double AddMinutes(double time, long double minutes) {

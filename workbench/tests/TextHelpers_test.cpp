@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "CpString.h"
 #include "StringRoutines.h"
 #include "TimeText.h"
@@ -60,9 +62,15 @@ TEST(TimeText, ClockTimesAndNumbers) {
         {13 * hour + 45 / 1440.0 + 59 / 86400.0, "13:45"},
         {23 * hour + 59 / 1440.0 + 59.9996 / 86400.0, "0:00"},
         {9 * hour + 5 / 1440.0, "9:05"},
+        {1e11 + 0.5, "12:00"},
+        // No time at all: the text is empty, never an error.
+        {std::numeric_limits<double>::quiet_NaN(), ""},
+        {std::numeric_limits<double>::infinity(), ""},
+        {-std::numeric_limits<double>::infinity(), ""},
+        {1e12, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.time);
         EXPECT_EQ(TimeToHourMinText(c.time, locale), c.text);
     }
     locale.timeSeparator = '.';

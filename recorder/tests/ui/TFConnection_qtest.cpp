@@ -7,10 +7,15 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
+
+#include <qpa/qwindowsysteminterface.h>
 
 #include "FakeIpcLink.h"
+#include "InProcessSimulator.h"
 #include "Latin1.h"
 #include "LineFile.h"
+#include "LocalSocketIpcLink.h"
 #include "UConnectMain.h"
 
 namespace {
@@ -45,6 +50,57 @@ T* Child(QWidget& window, const char* name) {
 QString StatusText(QWidget& window) {
     return Child<QStatusBar>(window, "Status")->findChild<QLabel*>()->text();
 }
+
+// A click as the window system delivers it: queued behind whatever the
+// thread is busy with, handed out by the event loop.
+void QueueClick(QWidget& button) {
+    QWindow* window = button.window()->windowHandle();
+    const QPoint centre = button.rect().center();
+    const QPointF local = button.mapTo(button.window(), centre);
+    const QPointF global = button.mapToGlobal(centre);
+    using Queued = QWindowSystemInterface::AsynchronousDelivery;
+    QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, Qt::LeftButton,
+                                                     Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, Qt::NoButton,
+                                                     Qt::LeftButton, QEvent::MouseButtonRelease);
+}
+
+// The recorder's real link, noting what the recorder asks of it; a test can
+// have something happen as the next exchange starts.
+class WatchedLink : public IpcLink {
+  public:
+    explicit WatchedLink(IpcLink& link) : link_(link) {}
+
+    std::vector<std::string> journal;
+    std::function<void()> atNextExchange;
+
+    bool OpenIpcLink(std::uint32_t version, std::int32_t& result) override {
+        journal.push_back("open");
+        return link_.OpenIpcLink(version, result);
+    }
+    bool QueueIpcRead(std::uint32_t offset, std::uint32_t size, void* destination,
+                      std::int32_t& result) override {
+        journal.push_back("read");
+        return link_.QueueIpcRead(offset, size, destination, result);
+    }
+    bool QueueIpcWrite(std::uint32_t offset, std::uint32_t size, const void* source,
+                       std::int32_t& result) override {
+        journal.push_back("write");
+        return link_.QueueIpcWrite(offset, size, source, result);
+    }
+    bool ProcessIpcQueue(std::int32_t& result) override {
+        if (auto act = std::exchange(atNextExchange, nullptr)) act();
+        journal.push_back("exchange");
+        return link_.ProcessIpcQueue(result);
+    }
+    void CloseIpcLink() override {
+        journal.push_back("close");
+        link_.CloseIpcLink();
+    }
+
+  private:
+    IpcLink& link_;
+};
 
 }  // namespace
 
@@ -131,6 +187,43 @@ class TFConnectionTest : public QObject {
         memo->setPlainText(QStringLiteral("earlier"));
         QTest::mouseClick(Child<QToolButton>(w, "LConnetti"), Qt::LeftButton);
         QCOMPARE(memo->toPlainText(), QStringLiteral("one\ntw") + QChar(0xE9));
+    }
+
+    void disconnectPressedWhileTheSimulatorStallsWaitsForThatExchangeOnly() {
+        InProcessSimulator sim;
+        IpcClientOptions options;
+        options.serverNames = {sim.Name()};
+        options.tries = 2;
+        options.tryTimeout = std::chrono::milliseconds(150);
+        options.pause = std::chrono::milliseconds(10);
+        const auto client = MakeLocalSocketIpcLink(options);
+        WatchedLink watched(*client);
+        TFConnection w(watched, store, dialogs, Locale{});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(Child<QToolButton>(w, "LConnetti"), Qt::LeftButton);
+        QCOMPARE(StatusText(w), QStringLiteral("Okay"));
+        // Well inside one stalled exchange, so the tick is due again when it ends,
+        // as the real second is inside the real 21.
+        Child<QTimer>(w, "Timer1")->setInterval(20);
+
+        sim.StopAnswering();
+        watched.atNextExchange = [&] {
+            QueueClick(*Child<QToolButton>(w, "LChiudi"));
+            watched.journal.push_back("click");
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(StatusText(w), QStringLiteral("Closed"), 10000);
+        QTest::qWait(100);  // ticks that were still to come would show now
+
+        // The exchange that stalled, then Disconnect: no tick's exchange between.
+        const auto click = std::find(watched.journal.begin(), watched.journal.end(), "click");
+        QString sinceClick;
+        for (auto it = click; it != watched.journal.end(); ++it)
+            sinceClick += QString::fromStdString(*it) + ' ';
+        QCOMPARE(sinceClick, QStringLiteral("click exchange close "));
+        QVERIFY(!Child<QTimer>(w, "Timer1")->isActive());
+        QVERIFY(QFile::exists(folder.filePath(QStringLiteral("FS98.log"))));
+        QVERIFY(dialogs.errors.empty());
     }
 
     void errorsGoToTheErrorBox() {
