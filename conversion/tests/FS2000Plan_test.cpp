@@ -99,8 +99,8 @@ TEST(FS2000Plan, FrequencyOfAVorOrNdbMustBeANumber) {
         {{2, "OST", "OSTIA", ""}, "'' is not a valid integer value"},
         {{4, "URB", "URBE", "38A"}, "'38A' is not a valid integer value"},
     };
-    for (const auto& [point, error] : cases) {
-        EXPECT_EQ(ErrorOf([&] { MakePlanPoint(point); }), error);
+    for (const auto& c : cases) {
+        EXPECT_EQ(ErrorOf([&] { MakePlanPoint(c.first); }), c.second);
     }
 }
 
