@@ -1,8 +1,12 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "ConversionTestKit.h"
 #include "FS2000Plan.h"
 #include "RuntimeError.h"
+
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 namespace {
 
@@ -100,7 +104,7 @@ TEST(FS2000Plan, FrequencyOfAVorOrNdbMustBeANumber) {
         {{4, "URB", "URBE", "38A"}, "'38A' is not a valid integer value"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ErrorOf([&] { MakePlanPoint(c.first); }), c.second);
+        EXPECT_THAT([&] { MakePlanPoint(c.first); }, ThrowsMessage<RuntimeError>(StrEq(c.second)));
     }
 }
 
@@ -200,14 +204,14 @@ TEST(FS2000Plan, OutputThatCannotBeWritten) {
     FakeFileServices noFolder(gone);
     // The planner file named here does not exist either: the output comes first.
     const std::string none = w.scratch.File("none");
-    EXPECT_EQ(ErrorOf([&] { ConvertToFS2000Plan(none, 10000, noFolder, w.dialogs, output); }),
-              "Cannot create file " + gone + "FS98.pln");
+    EXPECT_THAT([&] { ConvertToFS2000Plan(none, 10000, noFolder, w.dialogs, output); },
+                ThrowsMessage<RuntimeError>(StrEq("Cannot create file " + gone + "FS98.pln")));
     EXPECT_EQ(output.OutFile, "previous");
 
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device to write to";
     std::filesystem::create_symlink("/dev/full", w.temp + kFs2000PlanName);
-    EXPECT_EQ(ErrorOf([&] { ConvertToFS2000Plan(planner, 10000, w.files, w.dialogs, output); }),
-              "Stream write error");
+    EXPECT_THAT([&] { ConvertToFS2000Plan(planner, 10000, w.files, w.dialogs, output); },
+                ThrowsMessage<RuntimeError>(StrEq("Stream write error")));
     EXPECT_EQ(output.OutFile, "previous");
 }
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -6,6 +7,9 @@
 #include "ConversionTestKit.h"
 #include "FSNavigatorPlan.h"
 #include "RuntimeError.h"
+
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 namespace {
 
@@ -178,14 +182,14 @@ TEST(FSNavigatorPlan, WritingErrorsReplaceTheReadingError) {
 
     const std::string gone = w.scratch.File("gone") + kPathSeparator;
     FakeFileServices noFolder(gone);
-    EXPECT_EQ(ErrorOf([&] { ConvertToFSNavigator(planner, noFolder, output); }),
-              "Cannot create file " + gone + "Velma.fsn");
+    EXPECT_THAT([&] { ConvertToFSNavigator(planner, noFolder, output); },
+                ThrowsMessage<RuntimeError>(StrEq("Cannot create file " + gone + "Velma.fsn")));
     EXPECT_EQ(output.OutFile, "previous");
 
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device to write to";
     std::filesystem::create_symlink("/dev/full", w.temp + kFsnPlanName);
-    EXPECT_EQ(ErrorOf([&] { ConvertToFSNavigator(planner, w.files, output); }),
-              "Stream write error");
+    EXPECT_THAT([&] { ConvertToFSNavigator(planner, w.files, output); },
+                ThrowsMessage<RuntimeError>(StrEq("Stream write error")));
     EXPECT_EQ(output.OutFile, "previous");
 }
 
