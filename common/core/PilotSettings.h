@@ -20,13 +20,13 @@ std::string DefaultFolder();
 // Reads the five values in order, each with its default. A value that fails
 // stops the load with its error: the ones read before it keep their values,
 // it and the later ones are left empty.
-void LoadPilotSettings(SettingsStore& store, PilotSettings& settings,
+void LoadPilotSettings(SettingsStore& store, PilotSettings& loaded,
                        const std::string& defaultFolder = DefaultFolder());
 
 // Writes the five texts in order ("Flightdir" as the flight folder's name),
-// then takes them as the settings. A failing write stops there: the writes
-// before it stay in the store and `settings` stays as it was.
-void SavePilotSettings(SettingsStore& store, const PilotSettings& edited, PilotSettings& settings);
+// then takes them as the current settings. A failing write stops there: the
+// writes before it stay in the store and `current` stays as it was.
+void SavePilotSettings(SettingsStore& store, const PilotSettings& edited, PilotSettings& current);
 
 // Reads only the flight folder, as the recorder does at its start.
 std::string ReadFlightDir(SettingsStore& store, const std::string& defaultFolder = DefaultFolder());

@@ -1,9 +1,13 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "ConversionTestKit.h"
 #include "FS2000Plan.h"
 #include "FileSizeLimit.h"
 #include "RuntimeError.h"
+
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 namespace {
 
@@ -100,8 +104,8 @@ TEST(FS2000Plan, FrequencyOfAVorOrNdbMustBeANumber) {
         {{2, "OST", "OSTIA", ""}, "'' is not a valid integer value"},
         {{4, "URB", "URBE", "38A"}, "'38A' is not a valid integer value"},
     };
-    for (const auto& [point, error] : cases) {
-        EXPECT_EQ(ErrorOf([&] { MakePlanPoint(point); }), error);
+    for (const auto& c : cases) {
+        EXPECT_THAT([&] { MakePlanPoint(c.first); }, ThrowsMessage<RuntimeError>(StrEq(c.second)));
     }
 }
 
@@ -201,15 +205,15 @@ TEST(FS2000Plan, OutputThatCannotBeWritten) {
     FakeFileServices noFolder(gone);
     // The planner file named here does not exist either: the output comes first.
     const std::string none = w.scratch.File("none");
-    EXPECT_EQ(ErrorOf([&] { ConvertToFS2000Plan(none, 10000, noFolder, w.dialogs, output); }),
-              "Cannot create file " + gone + "FS98.pln");
+    EXPECT_THAT([&] { ConvertToFS2000Plan(none, 10000, noFolder, w.dialogs, output); },
+                ThrowsMessage<RuntimeError>(StrEq("Cannot create file " + gone + "FS98.pln")));
     EXPECT_EQ(output.OutFile, "previous");
 
     // A full disk; the plan itself is never opened through a link.
     FileSizeLimit full(0);
     if (!full.Applied()) GTEST_SKIP() << "no file size limit to be had";
-    EXPECT_EQ(ErrorOf([&] { ConvertToFS2000Plan(planner, 10000, w.files, w.dialogs, output); }),
-              "Stream write error");
+    EXPECT_THAT([&] { ConvertToFS2000Plan(planner, 10000, w.files, w.dialogs, output); },
+                ThrowsMessage<RuntimeError>(StrEq("Stream write error")));
     EXPECT_EQ(output.OutFile, "previous");
 }
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -7,6 +8,9 @@
 #include "FSNavigatorPlan.h"
 #include "FileSizeLimit.h"
 #include "RuntimeError.h"
+
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 namespace {
 
@@ -179,15 +183,15 @@ TEST(FSNavigatorPlan, WritingErrorsReplaceTheReadingError) {
 
     const std::string gone = w.scratch.File("gone") + kPathSeparator;
     FakeFileServices noFolder(gone);
-    EXPECT_EQ(ErrorOf([&] { ConvertToFSNavigator(planner, noFolder, output); }),
-              "Cannot create file " + gone + "Velma.fsn");
+    EXPECT_THAT([&] { ConvertToFSNavigator(planner, noFolder, output); },
+                ThrowsMessage<RuntimeError>(StrEq("Cannot create file " + gone + "Velma.fsn")));
     EXPECT_EQ(output.OutFile, "previous");
 
     // A full disk; the plan itself is never opened through a link.
     FileSizeLimit full(0);
     if (!full.Applied()) GTEST_SKIP() << "no file size limit to be had";
-    EXPECT_EQ(ErrorOf([&] { ConvertToFSNavigator(planner, w.files, output); }),
-              "Stream write error");
+    EXPECT_THAT([&] { ConvertToFSNavigator(planner, w.files, output); },
+                ThrowsMessage<RuntimeError>(StrEq("Stream write error")));
     EXPECT_EQ(output.OutFile, "previous");
 }
 

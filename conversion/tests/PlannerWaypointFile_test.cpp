@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,6 +9,9 @@
 #include "Coordinates.h"
 #include "PlannerWaypointFile.h"
 #include "RuntimeError.h"
+
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 namespace {
 
@@ -126,7 +130,8 @@ TEST(PlannerWaypointFile, NoMoreThan2341PointsHoweverLongTheFile) {
 TEST(PlannerWaypointFile, MissingFileCannotBeOpened) {
     Workspace w;
     const std::string path = w.scratch.File("none.wpt");
-    EXPECT_EQ(ErrorOf([&] { PlannerWaypointFile::Load(path); }), "Cannot open file " + path);
+    EXPECT_THAT([&] { PlannerWaypointFile::Load(path); },
+                ThrowsMessage<RuntimeError>(StrEq("Cannot open file " + path)));
 }
 
 TEST(Coordinates, UnitsPerDegreeAreTheExtendedValues) {

@@ -16,9 +16,11 @@ namespace {
 
 constexpr std::uint32_t kPressed = 0;  // any value but the armed one
 
-class RecorderTest : public ::testing::Test {
-  public:
-    RecorderTest() { UseFlightDir(scratch.Path()); }
+// A recorder with its link, window and settings over a flight folder of its
+// own; a table row makes its own, so what one row leaves behind cannot reach
+// the next.
+struct RecorderBench {
+    RecorderBench() { UseFlightDir(scratch.Path()); }
 
     void UseFlightDir(const std::string& folder) {
         store.Write(settings::kRoot, settings::kFlightDir, folder);
@@ -53,6 +55,8 @@ class RecorderTest : public ::testing::Test {
     MemorySettingsStore store;
     Recorder rec{link, view, Locale{}};
 };
+
+class RecorderTest : public ::testing::Test, protected RecorderBench {};
 
 TEST(RecorderStartTest, FlightDirIsReadOnceWithItsDefault) {
     struct Case {
@@ -147,17 +151,17 @@ TEST_F(RecorderTest, ResumeTakesTheLogAndItsCount) {
     };
     for (const Case& c : {Case{0, 0, 0}, Case{7, 7, 7}, Case{70000, 70000, 4464}}) {
         SCOPED_TRACE(c.lines);
+        RecorderBench t;
         Lines log(c.lines);
         for (std::size_t i = 0; i < log.size(); ++i) log[i] = "line " + std::to_string(i + 1);
-        SaveLines(LogPath(), log);
-        view.memo = {"earlier flight"};
-        Connect(true);
-        EXPECT_EQ(rec.GetState(), State::Connected);
-        EXPECT_EQ(view.memo, log);
-        EXPECT_EQ(rec.LogLines(), log);
-        EXPECT_EQ(rec.WaypointCounter(), c.waypoints);
-        EXPECT_EQ(rec.AutoRegCounter(), c.autoReg);
-        rec.LChiudiClick();
+        SaveLines(t.LogPath(), log);
+        t.view.memo = {"earlier flight"};
+        t.Connect(true);
+        EXPECT_EQ(t.rec.GetState(), State::Connected);
+        EXPECT_EQ(t.view.memo, log);
+        EXPECT_EQ(t.rec.LogLines(), log);
+        EXPECT_EQ(t.rec.WaypointCounter(), c.waypoints);
+        EXPECT_EQ(t.rec.AutoRegCounter(), c.autoReg);
     }
 }
 
@@ -179,33 +183,32 @@ TEST_F(RecorderTest, FailedResumeStallsAndDisconnectLeavesTheLogAlone) {
     };
     for (const Case& c : {Case{"missing log", false}, Case{"unreadable log", true}}) {
         SCOPED_TRACE(c.what);
-        if (c.logIsFolder) fs::create_directory(LogPath());
-        view.memo = {"kept"};
-        view.errors.clear();
-        link.exchanges.clear();
-        Connect(true);
-        EXPECT_EQ(view.errors, std::vector<std::string>{"Cannot open file " + LogPath()});
-        EXPECT_EQ(rec.GetState(), State::Stalled);
-        EXPECT_TRUE(link.open);
-        EXPECT_FALSE(view.timerActive);
-        EXPECT_TRUE(link.exchanges.empty());  // keys not armed, no greeting
-        EXPECT_EQ(view.status, "Okay");
-        EXPECT_EQ(rec.LogLines(), Lines{});
-        EXPECT_EQ(rec.WaypointCounter(), 0);
-        EXPECT_EQ(rec.AutoRegCounter(), 1u);
-        EXPECT_EQ(view.memo, Lines{"kept"});
+        RecorderBench t;
+        if (c.logIsFolder) fs::create_directory(t.LogPath());
+        t.view.memo = {"kept"};
+        t.Connect(true);
+        EXPECT_EQ(t.view.errors, std::vector<std::string>{"Cannot open file " + t.LogPath()});
+        EXPECT_EQ(t.rec.GetState(), State::Stalled);
+        EXPECT_TRUE(t.link.open);
+        EXPECT_FALSE(t.view.timerActive);
+        EXPECT_TRUE(t.link.exchanges.empty());  // keys not armed, no greeting
+        EXPECT_EQ(t.view.status, "Okay");
+        EXPECT_EQ(t.rec.LogLines(), Lines{});
+        EXPECT_EQ(t.rec.WaypointCounter(), 0);
+        EXPECT_EQ(t.rec.AutoRegCounter(), 1u);
+        EXPECT_EQ(t.view.memo, Lines{"kept"});
 
-        Tick();  // the timer is off: no tick reaches the link
-        EXPECT_TRUE(link.exchanges.empty());
+        t.Tick();  // the timer is off: no tick reaches the link
+        EXPECT_TRUE(t.link.exchanges.empty());
 
-        rec.LChiudiClick();
-        EXPECT_EQ(rec.GetState(), State::Idle);
-        EXPECT_FALSE(link.open);
-        EXPECT_EQ(view.status, "Closed");
-        EXPECT_FALSE(rec.LogLines());
-        EXPECT_EQ(fs::is_directory(LogPath()), c.logIsFolder);
-        EXPECT_EQ(fs::exists(LogPath()), c.logIsFolder);
-        EXPECT_EQ(view.errors.size(), 1u);
+        t.rec.LChiudiClick();
+        EXPECT_EQ(t.rec.GetState(), State::Idle);
+        EXPECT_FALSE(t.link.open);
+        EXPECT_EQ(t.view.status, "Closed");
+        EXPECT_FALSE(t.rec.LogLines());
+        EXPECT_EQ(fs::is_directory(t.LogPath()), c.logIsFolder);
+        EXPECT_EQ(fs::exists(t.LogPath()), c.logIsFolder);
+        EXPECT_EQ(t.view.errors.size(), 1u);
     }
 }
 
@@ -315,19 +318,19 @@ TEST_F(RecorderTest, TickPrecedence) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        rec.LChiudiClick();
-        Connect();
-        view.autoReg = c.autoReg;
-        link.Put(offsets::kGps616C, c.gps616C);
-        if (c.waypointKey) PressWaypointKey();
-        if (c.endKey) PressEndKey();
-        const auto start = journal.size();
-        Tick();
-        EXPECT_EQ(rec.LogLines()->size(), c.lines);
-        EXPECT_EQ(rec.AutoRegCounter(), c.autoRegCounter);
-        EXPECT_EQ(rec.GetState(), c.state);
+        RecorderBench t;
+        t.Connect();
+        t.view.autoReg = c.autoReg;
+        t.link.Put(offsets::kGps616C, c.gps616C);
+        if (c.waypointKey) t.PressWaypointKey();
+        if (c.endKey) t.PressEndKey();
+        const auto start = t.journal.size();
+        t.Tick();
+        EXPECT_EQ(t.rec.LogLines()->size(), c.lines);
+        EXPECT_EQ(t.rec.AutoRegCounter(), c.autoRegCounter);
+        EXPECT_EQ(t.rec.GetState(), c.state);
         if (c.lines == 1 && c.state == State::Ended) {
-            const auto steps = JournalFrom(start);
+            const auto steps = t.JournalFrom(start);
             EXPECT_EQ(steps.back(), "status Closed");
             EXPECT_LT(std::find(steps.begin(), steps.end(), "memo line"),
                       std::find(steps.begin(), steps.end(), "close"));
@@ -344,15 +347,14 @@ TEST_F(RecorderTest, AutomaticRegistrationClimbsToTheGpsValue) {
     };
     for (const Case& c : {Case{1, 3, 0, 1}, Case{3, 4, 2, 3}, Case{65536, 3, 3, 4}}) {
         SCOPED_TRACE(c.gps616C);
-        rec.LChiudiClick();
-        Connect();
-        view.autoReg = true;
-        link.Put(offsets::kGps616C, c.gps616C);
-        for (int i = 0; i < c.ticks; ++i) Tick();
-        EXPECT_EQ(rec.LogLines()->size(), c.lines);
-        EXPECT_EQ(rec.AutoRegCounter(), c.autoRegCounter);
-        EXPECT_EQ(view.sounds, static_cast<int>(c.lines));
-        view.sounds = 0;
+        RecorderBench t;
+        t.Connect();
+        t.view.autoReg = true;
+        t.link.Put(offsets::kGps616C, c.gps616C);
+        for (int i = 0; i < c.ticks; ++i) t.Tick();
+        EXPECT_EQ(t.rec.LogLines()->size(), c.lines);
+        EXPECT_EQ(t.rec.AutoRegCounter(), c.autoRegCounter);
+        EXPECT_EQ(t.view.sounds, static_cast<int>(c.lines));
     }
 }
 
@@ -406,22 +408,22 @@ TEST_F(RecorderTest, ConnectAndDisconnectSequencesLeaveTheLogAsExpected) {
     struct Case {
         const char* what;
         // Runs the steps; returns the lines the log must hold, or nullopt for no file.
-        std::function<std::optional<Lines>(RecorderTest&)> run;
+        std::function<std::optional<Lines>(RecorderBench&)> run;
     };
     const std::vector<Case> cases = {
         {"disconnect before any connect",
-         [](RecorderTest& t) -> std::optional<Lines> {
+         [](RecorderBench& t) -> std::optional<Lines> {
              t.rec.LChiudiClick();
              return std::nullopt;
          }},
         {"connect, no, disconnect",
-         [](RecorderTest& t) -> std::optional<Lines> {
+         [](RecorderBench& t) -> std::optional<Lines> {
              t.Connect();
              t.rec.LChiudiClick();
              return Lines{};
          }},
         {"second disconnect writes nothing",
-         [](RecorderTest& t) -> std::optional<Lines> {
+         [](RecorderBench& t) -> std::optional<Lines> {
              t.Connect();
              t.Register(1);
              t.rec.LChiudiClick();
@@ -430,7 +432,7 @@ TEST_F(RecorderTest, ConnectAndDisconnectSequencesLeaveTheLogAsExpected) {
              return std::nullopt;
          }},
         {"disconnect, failed connect, disconnect",
-         [](RecorderTest& t) -> std::optional<Lines> {
+         [](RecorderBench& t) -> std::optional<Lines> {
              t.Connect();
              const std::string a = t.Register(1);
              t.rec.LChiudiClick();
@@ -440,7 +442,7 @@ TEST_F(RecorderTest, ConnectAndDisconnectSequencesLeaveTheLogAsExpected) {
              return Lines{a};
          }},
         {"end key, failed connect, disconnect",
-         [](RecorderTest& t) -> std::optional<Lines> {
+         [](RecorderBench& t) -> std::optional<Lines> {
              t.Connect();
              const std::string a = t.Register(1);
              const std::string b = t.Register(2);
@@ -454,7 +456,7 @@ TEST_F(RecorderTest, ConnectAndDisconnectSequencesLeaveTheLogAsExpected) {
              return Lines{a, b};
          }},
         {"end key, disconnect saves once more",
-         [](RecorderTest& t) -> std::optional<Lines> {
+         [](RecorderBench& t) -> std::optional<Lines> {
              t.Connect();
              const std::string a = t.Register(1);
              t.PressEndKey();
@@ -464,7 +466,7 @@ TEST_F(RecorderTest, ConnectAndDisconnectSequencesLeaveTheLogAsExpected) {
              return Lines{a};
          }},
         {"a new flight in the same run",
-         [](RecorderTest& t) -> std::optional<Lines> {
+         [](RecorderBench& t) -> std::optional<Lines> {
              t.Connect();
              const std::string a = t.Register(1);
              t.rec.LChiudiClick();
@@ -477,20 +479,18 @@ TEST_F(RecorderTest, ConnectAndDisconnectSequencesLeaveTheLogAsExpected) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove(LogPath());
-        link.openFailure = 0;
-        view.memo.clear();
-        const auto expected = c.run(*this);
-        EXPECT_EQ(LogExists(), expected.has_value());
-        if (expected && LogExists()) {
-            EXPECT_EQ(FileLines(), *expected);
+        RecorderBench t;
+        const auto expected = c.run(t);
+        EXPECT_EQ(t.LogExists(), expected.has_value());
+        if (expected && t.LogExists()) {
+            EXPECT_EQ(t.FileLines(), *expected);
         }
-        EXPECT_EQ(rec.GetState(), State::Idle);
-        EXPECT_FALSE(rec.LogLines());
-        EXPECT_FALSE(link.open);
-        EXPECT_FALSE(view.timerActive);
-        EXPECT_EQ(view.status, "Closed");
-        EXPECT_TRUE(view.errors.empty());
+        EXPECT_EQ(t.rec.GetState(), State::Idle);
+        EXPECT_FALSE(t.rec.LogLines());
+        EXPECT_FALSE(t.link.open);
+        EXPECT_FALSE(t.view.timerActive);
+        EXPECT_EQ(t.view.status, "Closed");
+        EXPECT_TRUE(t.view.errors.empty());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Scenario.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +9,8 @@
 
 namespace {
 
+using testing::StrEq;
+using testing::ThrowsMessage;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes DoubleBytes(double value) {
@@ -130,12 +133,11 @@ TEST(ScenarioTest, ALineItCannotReadIsNamedWithWhatIsWrong) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        try {
-            ParseScenario({"# first line is fine", c.line, "9 press end"});
-            ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
+        EXPECT_THAT(
+            [&] {
+                ParseScenario({"# first line is fine", c.line, "9 press end"});
+            },
+            ThrowsMessage<RuntimeError>(StrEq(c.message)));
     }
 }
 
@@ -151,16 +153,8 @@ TEST(ScenarioTest, TheSampleFlightReadsAndEndsWithTheEndKey) {
 }
 
 TEST(ScenarioTest, AMissingFileCannotBeOpened) {
-    EXPECT_THROW(
-        {
-            try {
-                LoadScenario("/nonexistent/flight.txt");
-            } catch (const RuntimeError& e) {
-                EXPECT_STREQ(e.what(), "Cannot open file /nonexistent/flight.txt");
-                throw;
-            }
-        },
-        RuntimeError);
+    EXPECT_THAT([] { LoadScenario("/nonexistent/flight.txt"); },
+                ThrowsMessage<RuntimeError>(StrEq("Cannot open file /nonexistent/flight.txt")));
 }
 
 }  // namespace

@@ -101,167 +101,203 @@ void ReportPreparation::SaveWorkingFile(const Lines& lines) const {
     SaveLines(TempFile, lines);
 }
 
-bool ReportPreparation::Flightplanner(Lines& s, Lines& memo, const PilotSettings& settings,
-                                      const Locale& locale, const Date& today) {
-    const char sep = locale.timeSeparator;
+// What one run of Prepare Log reads from the export and carries from step to
+// step; a fresh set each run.
+struct ReportPreparation::RunValues {
+    std::size_t hashLine = 0;  // the first line with "#", 0 when none has one
+    std::string departLine;
+    std::string distanceLine;
+    std::string firstTime;
+    std::string aircraft;
+    std::string arriveTime;
+    std::string fuelText;
+    std::int32_t approachDist = 0;
+    std::string approachTime;
+    std::int32_t totalDistance = 0;
+    std::int32_t remaining = 0;
+    std::string departTime;
+    std::string previous;  // the time over the checkpoint before
+    bool clockMode = false;
+    std::string altitude = std::string(6, ' ');
+    std::string totalTime;
+    std::optional<std::size_t> totalLine;
+    std::int16_t totalMinutes = 0;
+    int noteIndex = 1;
+};
 
-    if (LeftCopy(s.empty() ? std::string() : s.front(), 13) != "Flightplanner") {
+bool ReportPreparation::Flightplanner(Lines& shown, Lines& working, const PilotSettings& settings,
+                                      const Locale& locale, const Date& today) {
+    if (LeftCopy(shown.empty() ? std::string() : shown.front(), 13) != "Flightplanner") {
         dialogs_.ShowError(kNoFileMessage);
         return false;
     }
     TempFile = files_.NewTempFile();
-
     ClearanceNotes.fill({});
-    std::int32_t approachDist = 0;
-    std::string approachTime = std::string("00") + sep + "00";
-    std::int16_t totalMinutes = 0;
+    RunValues run;
+    run.approachTime = std::string("00") + locale.timeSeparator + "00";
+    shown.clear();
 
-    s.clear();
+    ReadDeparture(working, run);
+    ReadMarkers(working, locale.timeSeparator, run);
+    const std::int32_t fuelRequired = TextToInt(run.fuelText);
+    AppendTesta(shown, settings.PilotName);
+    StartTable(locale.timeSeparator, run);
+    AppendRows(shown, working, locale, run);
+    AppendTotals(shown, locale, run);
+    LineAt(shown, report::kTestaClearanceLine) += DepartureIdent;
 
-    std::size_t hash = 0;
-    for (std::size_t i = 0; i < memo.size(); ++i)
-        if (Contains(memo[i], "#")) {
-            hash = i;
-            break;
-        }
+    AddDateAndClearance(shown, locale, today);
+    // The page is emptied before it reloads: a working file that cannot be
+    // read leaves it empty, as it always has.
+    shown.clear();
+    shown = LoadLines(TempFile);
+    AppendCoda(shown, settings);
 
-    const std::string departLine = LineAt(memo, hash + 2);
-    DepartureIdent = Columns(departLine, 19, 26);
-    const std::string distanceLine = LineAt(memo, hash + 3);
-    const std::string firstTime = Columns(distanceLine, 88, 92);
+    AddAircraftAndTakeoffTime(shown, run.departTime, run.aircraft);
+    shown.clear();
+    shown = LoadLines(TempFile);
 
-    std::string aircraft;
-    std::string arriveTime;
-    std::string fuelText;
-    for (std::size_t i = 7; i < memo.size(); ++i) {
-        const std::string& line = memo[i];
-        if (Contains(line, "Aircraft:")) aircraft = Columns(line, 15, 34);
-        if (Contains(line, "--> Approach")) {
-            approachDist = TextToInt(Columns(line, 80, 82));
-            approachTime = WithSeparator(Columns(line, 88, 92), sep, i);
-        }
-        if (Contains(line, "Arrive:")) arriveTime = Columns(line, 88, 92);
-        if (const std::size_t at = line.find("gallons fuel required"); at != std::string::npos)
-            fuelText = RemoveBlanks(FuelText(line, at));
-    }
+    WriteEstimatedFuelBlock(TempFile, run.totalMinutes, fuelRequired);
+    shown = LoadLines(TempFile);
 
-    const std::int32_t fuelRequired = TextToInt(fuelText);
-
-    if (Testa.at(report::kTestaPilotLine) == report::kPilotLabel)
-        Testa[report::kTestaPilotLine] += settings.PilotName;
-    s.insert(s.end(), Testa.begin(), Testa.end());
-
-    const std::int32_t totalDistance = TextToInt(Columns(distanceLine, 79, 82));
-    std::int32_t remaining = totalDistance;
-    const std::string departTime = Columns(departLine, 88, 89) + sep + Columns(departLine, 91, 92);
-    std::string previous = departTime;
-    const bool clockMode = firstTime == arriveTime;
-
-    std::string altitude(6, ' ');
-    std::string totalTime;
-    std::optional<std::size_t> totalLine;
-    int noteIndex = 1;
-    for (std::size_t i = hash + 2; i < memo.size(); ++i) {
-        const std::string& line = memo[i];
-        if (line.empty()) continue;
-        if (IsRowLine(line)) {
-            const std::string kind = Columns(line, 5, 10);
-            if (kind == "Depart") {
-                s.push_back(report::DepartRow(Columns(line, 15, 22), Columns(line, 74, 77),
-                                              altitude, remaining, previous));
-            } else {
-                std::int32_t leg = TextToInt(Columns(line, 80, 82));
-                if (kind == "Arrive") leg += approachDist;
-                remaining -= leg;
-
-                std::string eto;
-                std::string eteMinutes;
-                if (clockMode) {
-                    eto = WithSeparator(Columns(line, 88, 92), sep, i);
-                    // A checkpoint earlier than the one before is past midnight.
-                    double sinceLast = TextToTime(eto, locale) - TextToTime(previous, locale);
-                    if (sinceLast < 0) sinceLast += 1.0;
-                    eteMinutes = Columns(HourMinuteText(sinceLast, locale), 4, 5);
-                } else {
-                    const std::string legTime = WithSeparator(Columns(line, 88, 92), sep, i);
-                    eto = HourMinuteText(TextToTime(previous, locale) + TextToTime(legTime, locale),
-                                         locale);
-                    eteMinutes = Columns(legTime, 4, 5);
-                }
-                previous = eto;
-                const std::string ete = eteMinutes + "   ";
-                if (kind == "Arrive") altitude = std::string(6, ' ');
-
-                const Checkpoint point = ReadCheckpoint(line);
-                report::PlannedRowFields row;
-                row.name = point.name;
-                row.vor = point.vor;
-                row.ndb = point.ndb;
-                row.heading = Columns(line, 74, 77);
-                row.altitude = altitude;
-                row.leg = leg;
-                row.remaining = remaining;
-                row.eteMinutes = eteMinutes;
-                row.eto = eto;
-                const std::string planned = report::PlannedRow(row);
-                const std::string actual = report::ActualTimeRow(sep);
-
-                // The planned total is a 16-bit figure: it wraps as it always has.
-                totalMinutes =
-                    static_cast<std::int16_t>(totalMinutes + TextToInt(RemoveBlanks(ete)));
-
-                if (noteIndex <= kNoteCount)
-                    ClearanceNotes[noteIndex - 1] = RemoveBlanks(point.name);
-                ++noteIndex;
-
-                s.push_back(planned);
-                s.push_back(actual);
-            }
-        }
-        if (auto newAltitude = AltitudeText(line)) altitude = *newAltitude;
-        if (Contains(line, "Total:")) {
-            totalTime = Columns(line, 88, 92);
-            totalLine = i;
-        }
-    }
-
-    if (clockMode && approachDist > 0)
-        approachTime =
-            LongTimeText(TextToTime(previous, locale) - TextToTime(approachTime, locale), locale);
-    approachTime = LeftCopy(approachTime, 5);
-
-    s.push_back(report::DashLine());
-    if (!totalLine) throw RuntimeError("The flight plan has no \"Total:\" line");
-    totalTime = WithSeparator(totalTime, sep, *totalLine);
-    s.push_back(report::TotalsLine(totalDistance, totalTime, approachTime));
-
-    LineAt(s, report::kTestaClearanceLine) += DepartureIdent;
-
-    AddDateAndClearance(s, locale, today);
-    s.clear();
-    s = LoadLines(TempFile);
-
-    if (Coda.at(report::kCodaPreparedByLine) == report::kPreparedByLabel)
-        Coda[report::kCodaPreparedByLine] += settings.ID + " " + settings.Number;
-    s.insert(s.end(), Coda.begin(), Coda.end());
-
-    AddAircraftAndTakeoffTime(s, departTime, aircraft);
-    s.clear();
-    s = LoadLines(TempFile);
-
-    WriteEstimatedFuelBlock(TempFile, totalMinutes, fuelRequired);
-    s = LoadLines(TempFile);
-
-    SaveLines(JoinPath(settings.FlightDir, kReportFileName), s);
-
-    memo = s;
+    SaveLines(JoinPath(settings.FlightDir, kReportFileName), shown);
+    working = shown;
     return true;
 }
 
-void ReportPreparation::AddDateAndClearance(const Lines& memo, const Locale& locale,
+void ReportPreparation::ReadDeparture(const Lines& working, RunValues& run) {
+    for (std::size_t i = 0; i < working.size(); ++i)
+        if (Contains(working[i], "#")) {
+            run.hashLine = i;
+            break;
+        }
+    run.departLine = LineAt(working, run.hashLine + 2);
+    DepartureIdent = Columns(run.departLine, 19, 26);
+    run.distanceLine = LineAt(working, run.hashLine + 3);
+    run.firstTime = Columns(run.distanceLine, 88, 92);
+}
+
+void ReportPreparation::ReadMarkers(const Lines& working, char separator, RunValues& run) {
+    for (std::size_t i = 7; i < working.size(); ++i) {
+        const std::string& line = working[i];
+        if (Contains(line, "Aircraft:")) run.aircraft = Columns(line, 15, 34);
+        if (Contains(line, "--> Approach")) {
+            run.approachDist = TextToInt(Columns(line, 80, 82));
+            run.approachTime = WithSeparator(Columns(line, 88, 92), separator, i);
+        }
+        if (Contains(line, "Arrive:")) run.arriveTime = Columns(line, 88, 92);
+        if (const std::size_t at = line.find("gallons fuel required"); at != std::string::npos)
+            run.fuelText = RemoveBlanks(FuelText(line, at));
+    }
+}
+
+void ReportPreparation::AppendTesta(Lines& shown, const std::string& pilotName) {
+    if (Testa.at(report::kTestaPilotLine) == report::kPilotLabel)
+        Testa[report::kTestaPilotLine] += pilotName;
+    shown.insert(shown.end(), Testa.begin(), Testa.end());
+}
+
+void ReportPreparation::StartTable(char separator, RunValues& run) {
+    run.totalDistance = TextToInt(Columns(run.distanceLine, 79, 82));
+    run.remaining = run.totalDistance;
+    run.departTime = Columns(run.departLine, 88, 89) + separator + Columns(run.departLine, 91, 92);
+    run.previous = run.departTime;
+    run.clockMode = run.firstTime == run.arriveTime;
+}
+
+void ReportPreparation::AppendRows(Lines& shown, const Lines& working, const Locale& locale,
+                                   RunValues& run) {
+    for (std::size_t i = run.hashLine + 2; i < working.size(); ++i) {
+        const std::string& line = working[i];
+        if (line.empty()) continue;
+        if (IsRowLine(line)) {
+            if (Columns(line, 5, 10) == "Depart")
+                shown.push_back(report::DepartRow(Columns(line, 15, 22), Columns(line, 74, 77),
+                                                  run.altitude, run.remaining, run.previous));
+            else
+                AppendCheckpoint(shown, line, i, locale, run);
+        }
+        if (auto newAltitude = AltitudeText(line)) run.altitude = *newAltitude;
+        if (Contains(line, "Total:")) {
+            run.totalTime = Columns(line, 88, 92);
+            run.totalLine = i;
+        }
+    }
+}
+
+void ReportPreparation::AppendCheckpoint(Lines& shown, const std::string& line,
+                                         std::size_t lineIndex, const Locale& locale,
+                                         RunValues& run) {
+    const char sep = locale.timeSeparator;
+    const bool arrival = Columns(line, 5, 10) == "Arrive";
+    std::int32_t leg = TextToInt(Columns(line, 80, 82));
+    if (arrival) leg += run.approachDist;
+    run.remaining -= leg;
+
+    std::string eto;
+    std::string eteMinutes;
+    if (run.clockMode) {
+        eto = WithSeparator(Columns(line, 88, 92), sep, lineIndex);
+        // A checkpoint earlier than the one before is past midnight.
+        double sinceLast = TextToTime(eto, locale) - TextToTime(run.previous, locale);
+        if (sinceLast < 0) sinceLast += 1.0;
+        eteMinutes = Columns(HourMinuteText(sinceLast, locale), 4, 5);
+    } else {
+        const std::string legTime = WithSeparator(Columns(line, 88, 92), sep, lineIndex);
+        eto =
+            HourMinuteText(TextToTime(run.previous, locale) + TextToTime(legTime, locale), locale);
+        eteMinutes = Columns(legTime, 4, 5);
+    }
+    run.previous = eto;
+    const std::string ete = eteMinutes + "   ";
+    if (arrival) run.altitude = std::string(6, ' ');
+
+    const Checkpoint point = ReadCheckpoint(line);
+    report::PlannedRowFields row;
+    row.name = point.name;
+    row.vor = point.vor;
+    row.ndb = point.ndb;
+    row.heading = Columns(line, 74, 77);
+    row.altitude = run.altitude;
+    row.leg = leg;
+    row.remaining = run.remaining;
+    row.eteMinutes = eteMinutes;
+    row.eto = eto;
+    const std::string planned = report::PlannedRow(row);
+    const std::string actual = report::ActualTimeRow(sep);
+
+    // The planned total is a 16-bit figure: it wraps as it always has.
+    run.totalMinutes = static_cast<std::int16_t>(run.totalMinutes + TextToInt(RemoveBlanks(ete)));
+
+    if (run.noteIndex <= kNoteCount) ClearanceNotes[run.noteIndex - 1] = RemoveBlanks(point.name);
+    ++run.noteIndex;
+
+    shown.push_back(planned);
+    shown.push_back(actual);
+}
+
+void ReportPreparation::AppendTotals(Lines& shown, const Locale& locale, RunValues& run) {
+    if (run.clockMode && run.approachDist > 0)
+        run.approachTime = LongTimeText(
+            TextToTime(run.previous, locale) - TextToTime(run.approachTime, locale), locale);
+    run.approachTime = LeftCopy(run.approachTime, 5);
+
+    shown.push_back(report::DashLine());
+    if (!run.totalLine) throw RuntimeError("The flight plan has no \"Total:\" line");
+    run.totalTime = WithSeparator(run.totalTime, locale.timeSeparator, *run.totalLine);
+    shown.push_back(report::TotalsLine(run.totalDistance, run.totalTime, run.approachTime));
+}
+
+void ReportPreparation::AppendCoda(Lines& shown, const PilotSettings& settings) {
+    if (Coda.at(report::kCodaPreparedByLine) == report::kPreparedByLabel)
+        Coda[report::kCodaPreparedByLine] += settings.ID + " " + settings.Number;
+    shown.insert(shown.end(), Coda.begin(), Coda.end());
+}
+
+void ReportPreparation::AddDateAndClearance(const Lines& shown, const Locale& locale,
                                             const Date& today) {
     DateText = ShortDateText(today, locale);
-    Lines lines = memo;
+    Lines lines = shown;
     LineAt(lines, report::kTestaDateLine) += DateText;
 
     std::size_t chain = report::kTestaClearanceLine;
@@ -276,9 +312,10 @@ void ReportPreparation::AddDateAndClearance(const Lines& memo, const Locale& loc
     SaveWorkingFile(lines);
 }
 
-void ReportPreparation::AddAircraftAndTakeoffTime(const Lines& memo, const std::string& takeoffTime,
+void ReportPreparation::AddAircraftAndTakeoffTime(const Lines& shown,
+                                                  const std::string& takeoffTime,
                                                   const std::string& aircraft) {
-    Lines lines = memo;
+    Lines lines = shown;
     for (std::string& line : lines)
         if (Contains(line, report::kAircraftMarker)) line += aircraft;
     for (std::size_t i = 0; i < lines.size(); ++i) {

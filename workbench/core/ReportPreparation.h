@@ -36,10 +36,10 @@ class ReportPreparation {
     bool Flightplanner(Lines& shown, Lines& working, const PilotSettings& settings,
                        const Locale& locale, const Date& today);
 
-    // The date and the clearance chain, written with the lines into TempFile.
-    void AddDateAndClearance(const Lines& lines, const Locale& locale, const Date& today);
-    // The aircraft and the take-off time, written with the lines into TempFile.
-    void AddAircraftAndTakeoffTime(const Lines& lines, const std::string& takeoffTime,
+    // The date and the clearance chain, written with the page's text into TempFile.
+    void AddDateAndClearance(const Lines& shown, const Locale& locale, const Date& today);
+    // The aircraft and the take-off time, written with the page's text into TempFile.
+    void AddAircraftAndTakeoffTime(const Lines& shown, const std::string& takeoffTime,
                                    const std::string& aircraft);
 
     // Note 1 is at index 0. Checkpoints past the hundredth keep their rows but
@@ -52,6 +52,19 @@ class ReportPreparation {
     Lines Coda = report::Coda();
 
   private:
+    struct RunValues;
+
+    // The steps of Flightplanner, in the order it takes them.
+    void ReadDeparture(const Lines& working, RunValues& run);
+    static void ReadMarkers(const Lines& working, char separator, RunValues& run);
+    void AppendTesta(Lines& shown, const std::string& pilotName);
+    static void StartTable(char separator, RunValues& run);
+    void AppendRows(Lines& shown, const Lines& working, const Locale& locale, RunValues& run);
+    void AppendCheckpoint(Lines& shown, const std::string& line, std::size_t lineIndex,
+                          const Locale& locale, RunValues& run);
+    static void AppendTotals(Lines& shown, const Locale& locale, RunValues& run);
+    void AppendCoda(Lines& shown, const PilotSettings& settings);
+
     void SaveWorkingFile(const Lines& lines) const;
 
     Dialogs& dialogs_;

@@ -1,5 +1,6 @@
 #include "FuelBlock.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -8,6 +9,9 @@
 #include "RuntimeError.h"
 #include "ScratchFolder.h"
 
+using testing::StrEq;
+using testing::ThrowsMessage;
+
 namespace {
 
 // The block as a fresh report's tail holds it, from the line above the rate
@@ -15,15 +19,6 @@ namespace {
 Lines TemplateBlock() {
     const Lines tail = report::Coda();
     return Lines(tail.begin() + 20, tail.begin() + 31);
-}
-
-std::string ErrorText(auto&& call) {
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.what();
-    }
-    return "";
 }
 
 }  // namespace
@@ -100,8 +95,8 @@ TEST(FuelBlock, FiguresThatCannotBeComputed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
         Lines lines = TemplateBlock();
-        EXPECT_EQ(ErrorText([&] { WriteCalculatedFuelBlock(lines, c.minutes, c.gallons); }),
-                  c.error);
+        EXPECT_THAT([&] { WriteCalculatedFuelBlock(lines, c.minutes, c.gallons); },
+                    ThrowsMessage<RuntimeError>(StrEq(c.error)));
         EXPECT_EQ(lines, TemplateBlock());
     }
 }
@@ -168,7 +163,8 @@ TEST(FuelBlock, TextsWithoutACompleteBlock) {
         if (*c.error == '\0') {
             EXPECT_FALSE(WriteCalculatedFuelBlock(lines, 60, 50));
         } else {
-            EXPECT_EQ(ErrorText([&] { WriteCalculatedFuelBlock(lines, 60, 50); }), c.error);
+            EXPECT_THAT([&] { WriteCalculatedFuelBlock(lines, 60, 50); },
+                        ThrowsMessage<RuntimeError>(StrEq(c.error)));
         }
         EXPECT_EQ(lines, c.lines);
     }
@@ -190,8 +186,8 @@ TEST(FuelBlock, EstimatedVariantWorksOnTheFile) {
     // A failing division leaves the working file as it stood.
     SaveLines(file, TemplateBlock());
     const std::string before = ReadFileBytes(file);
-    EXPECT_EQ(ErrorText([&] { WriteEstimatedFuelBlock(file, 0, 1500); }),
-              "Floating point division by zero");
+    EXPECT_THAT([&] { WriteEstimatedFuelBlock(file, 0, 1500); },
+                ThrowsMessage<RuntimeError>(StrEq("Floating point division by zero")));
     EXPECT_EQ(ReadFileBytes(file), before);
 
     // Without a block the file is written back as it was, with CR LF ends.
@@ -200,6 +196,6 @@ TEST(FuelBlock, EstimatedVariantWorksOnTheFile) {
     EXPECT_EQ(ReadFileBytes(file), "a\r\nb\r\n");
 
     const std::string missing = folder.File("gone.tmp");
-    EXPECT_EQ(ErrorText([&] { WriteEstimatedFuelBlock(missing, 60, 50); }),
-              "Cannot open file " + missing);
+    EXPECT_THAT([&] { WriteEstimatedFuelBlock(missing, 60, 50); },
+                ThrowsMessage<RuntimeError>(StrEq("Cannot open file " + missing)));
 }

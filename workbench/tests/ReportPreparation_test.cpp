@@ -1,5 +1,6 @@
 #include "ReportPreparation.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include "ScratchFolder.h"
 
 namespace pe = planner_export;
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 namespace {
 
@@ -40,8 +43,9 @@ Lines RowTable(const Lines& report) {
                  report.begin() + static_cast<std::ptrdiff_t>(totals - 1));
 }
 
-class PrepareLog : public ::testing::Test {
-  protected:
+// One page's preparation with its pilot, folders and dialogs; a table row
+// makes its own, so what one row leaves behind cannot reach the next.
+struct PrepareBench {
     ScratchFolder folder;
     FakeDialogs dialogs;
     FakeFiles files{folder.File("temp")};
@@ -52,31 +56,23 @@ class PrepareLog : public ::testing::Test {
     Lines shown;
     Lines working;
 
-    void SetUp() override { std::filesystem::create_directories(settings.FlightDir); }
+    PrepareBench() { std::filesystem::create_directories(settings.FlightDir); }
 
     std::string ReportPath() const { return settings.FlightDir + kPathSeparator + "Report.log"; }
 
     // Loads the export into both texts, as the page's file dialog does.
     void Load(const Lines& exportLines) { shown = working = exportLines; }
 
-    bool Run() { return prep.Flightplanner(shown, working, settings, locale, today); }
+    bool PressPrepareLog() { return prep.Flightplanner(shown, working, settings, locale, today); }
 
     Lines Prepare(const Lines& exportLines) {
         Load(exportLines);
-        EXPECT_TRUE(Run());
+        EXPECT_TRUE(PressPrepareLog());
         return shown;
     }
-
-    std::string RunError(const Lines& exportLines) {
-        Load(exportLines);
-        try {
-            Run();
-        } catch (const RuntimeError& e) {
-            return e.what();
-        }
-        return "";
-    }
 };
+
+class PrepareLog : public ::testing::Test, protected PrepareBench {};
 
 }  // namespace
 
@@ -263,22 +259,24 @@ TEST_F(PrepareLog, ExportEdgeCases) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Lines report = Prepare(c.exportLines);
-        c.check(report, prep);
-        EXPECT_EQ(LoadLines(ReportPath()), report);
+        PrepareBench bench;
+        const Lines report = bench.Prepare(c.exportLines);
+        c.check(report, bench.prep);
+        EXPECT_EQ(LoadLines(bench.ReportPath()), report);
     }
 }
 
 TEST_F(PrepareLog, ClearanceChainWrapsAtSixtyCharacters) {
     // "Clearance:LIML    " is 18 characters; a note adds "->" and its name.
-    auto chainOf = [&](std::initializer_list<const char*> names) {
+    auto chainOf = [](std::initializer_list<const char*> names) {
         Lines lines = pe::Head();
         lines.push_back(pe::Depart("10:00"));
         lines.push_back(pe::Distance("100", "00:00"));
         for (const char* n : names) lines.push_back(pe::Row("Enrte", n, "1", "00:01"));
         lines.push_back(pe::Marker("Total:", "", "00:10"));
         lines.push_back(pe::Fuel("10"));
-        const Lines report = Prepare(lines);
+        PrepareBench bench;
+        const Lines report = bench.Prepare(lines);
         const std::size_t end = IndexOf(report, "CHK-PNT") - 1;
         return Lines(report.begin() + 6, report.begin() + static_cast<std::ptrdiff_t>(end));
     };
@@ -307,7 +305,7 @@ TEST_F(PrepareLog, NothingHappensWithoutAnExport) {
     const Lines exports[] = {{}, {"Flight planner", "x"}, {"flightplanner 2004"}};
     for (const auto& e : exports) {
         Load(e);
-        EXPECT_FALSE(Run());
+        EXPECT_FALSE(PressPrepareLog());
         EXPECT_EQ(shown, e);
         EXPECT_EQ(working, e);
     }
@@ -318,7 +316,7 @@ TEST_F(PrepareLog, NothingHappensWithoutAnExport) {
     // After a run the page shows the report, which is no export.
     Prepare(pe::Plan(3, true));
     dialogs.errors.clear();
-    EXPECT_FALSE(Run());
+    EXPECT_FALSE(PressPrepareLog());
     EXPECT_EQ(dialogs.errors, Lines{"Oops no file loaded or unknown"});
     EXPECT_EQ(files.made.size(), 1u);
 }
@@ -347,14 +345,14 @@ TEST_F(PrepareLog, FailuresStopTheRunWhereTheyStand) {
     };
     const Lines good = pe::Plan(3, false);
     enum Stage { kBeforeHead, kHeadAndRows, kBeforeClearance, kBeforeFuel };
+    // "<flight>" in an error stands for the row's own flight folder.
     struct Case {
         const char* what;
         Lines exportLines;
-        std::function<void()> arrange;
+        std::function<void(PrepareBench&)> arrange;
         std::string error;
         Stage shownStage;
     };
-    const std::string flightDir = settings.FlightDir;
     const Case cases[] = {
         {"no fuel line", withoutLine(good, "gallons fuel required"), nullptr,
          "'' is not a valid integer value", kBeforeHead},
@@ -375,8 +373,8 @@ TEST_F(PrepareLog, FailuresStopTheRunWhereTheyStand) {
          "The flight plan has no \"Total:\" line", kHeadAndRows},
         {"Total: time too short", replaced(good, "Total:", pe::Marker("Total:", "", "15")), nullptr,
          "Line 14 of the flight plan has no time in columns 88-92", kHeadAndRows},
-        {"no temporary file", good, [&] { files.failTempFiles = true; }, "Cannot create file ",
-         kBeforeClearance},
+        {"no temporary file", good, [](PrepareBench& b) { b.files.failTempFiles = true; },
+         "Cannot create file ", kBeforeClearance},
         {"every leg of 00 minutes",
          [&] {
              Lines l = good;
@@ -386,21 +384,27 @@ TEST_F(PrepareLog, FailuresStopTheRunWhereTheyStand) {
              return l;
          }(),
          nullptr, "Floating point division by zero", kBeforeFuel},
-        {"no folder for the report", good, [&] { settings.FlightDir = flightDir + "/missing"; },
-         "Cannot create file " + flightDir + "/missing/Report.log", kBeforeFuel},
+        {"no folder for the report", good,
+         [](PrepareBench& b) { b.settings.FlightDir += "/missing"; },
+         "Cannot create file <flight>/missing/Report.log", kBeforeFuel},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        settings.FlightDir = flightDir;
-        files.failTempFiles = false;
-        SaveLines(ReportPath(), {"an earlier report"});
-        if (c.arrange) c.arrange();
+        PrepareBench bench;
+        const std::string flightDir = bench.settings.FlightDir;
+        SaveLines(bench.ReportPath(), {"an earlier report"});
+        if (c.arrange) c.arrange(bench);
+        std::string error = c.error;
+        if (const std::size_t at = error.find("<flight>"); at != std::string::npos)
+            error.replace(at, 8, flightDir);
 
-        EXPECT_EQ(RunError(c.exportLines), c.error);
+        bench.Load(c.exportLines);
+        EXPECT_THAT([&] { bench.PressPrepareLog(); }, ThrowsMessage<RuntimeError>(StrEq(error)));
 
-        settings.FlightDir = flightDir;
-        EXPECT_EQ(LoadLines(ReportPath()), Lines{"an earlier report"});
-        EXPECT_EQ(working, c.exportLines);
+        bench.settings.FlightDir = flightDir;
+        EXPECT_EQ(LoadLines(bench.ReportPath()), Lines{"an earlier report"});
+        EXPECT_EQ(bench.working, c.exportLines);
+        const Lines& shown = bench.shown;
         switch (c.shownStage) {
             case kBeforeHead:
                 EXPECT_TRUE(shown.empty());
@@ -416,7 +420,7 @@ TEST_F(PrepareLog, FailuresStopTheRunWhereTheyStand) {
                 break;
             case kBeforeFuel:
                 EXPECT_EQ(CountContaining(shown, "Prepared by:"), 1u);
-                EXPECT_EQ(LoadLines(prep.TempFile), shown);
+                EXPECT_EQ(LoadLines(bench.prep.TempFile), shown);
                 break;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,85 +24,31 @@ inline constexpr int kTakeOffRow = kTotals + 10;
 inline constexpr int kLandingRow = kTakeOffRow + 6;
 inline constexpr int kFuelRate = kLandingRow + 6;
 
-inline const std::string kActualRow =
-    "        |      |      |    |      |      |        |--   |--:--|";
+// The report as prepared, kept with the other reports in the fixtures.
+inline const Lines& PreparedReport() {
+    static const Lines report = LoadLines(
+        (std::filesystem::path(__FILE__).parent_path() / "fixtures" / "update-log-report.log")
+            .string());
+    return report;
+}
+
+// The Depart row and three checkpoints, each planned row with its actual-time row.
+inline constexpr int kRowCount = 7;
 
 inline Lines Rows() {
-    return {
-        "LIRF    |      |      | 310|      |      |  -/0135|-    |10:00|",
-        "ALPHA   |112.10|      | 045|5500  |      |045/0090|25   |10:25|",
-        kActualRow,
-        "BRAVO   |      |375.0 | 120|5500  |      |030/0060|20   |10:45|",
-        kActualRow,
-        "LIRN    |      |      | 200|      |      |060/0000|30   |11:15|",
-        kActualRow,
-    };
+    const Lines& r = PreparedReport();
+    return Lines(r.begin() + kFirstRow, r.begin() + kFirstRow + kRowCount);
 }
+
+inline const std::string kActualRow = PreparedReport().at(kFirstRow + 2);
 
 // A whole report around the given table rows: the head, the rows, the dash
 // line, the totals and the tail with the estimated fuel figures.
 inline Lines Report(const Lines& rows = Rows()) {
-    const std::string dataRow =
-        "    |           |      |      |            |        |      |     |";
-    const std::string dataHeader =
-        "RWY | Trans Lev | Time | Wind | Visibility | Clouds | Temp | QNH |";
-    Lines r = {
-        "VELMARA AIRLINES" + std::string(31, ' ') + "NAVIGATION LOG",
-        Dashes(66),
-        "Aircraft Ident : Cessna 172 Skyhawk  ",
-        "Pilot          :Anna Rossi",
-        "Date           :14/06/2004",
-        Dashes(66),
-        "Clearance:LIRF    ->ALPHA->BRAVO->LIRN",
-        Dashes(68),
-        "CHK-PNT | Frequency   | HDG| ALT  | Wind |Distance| ETE | ETO |NOTE",
-        "or FIXES| VOR  | NDB  |    | (FL) |      |Leg/Rema| ATE | ATO |",
-        Dashes(68),
-    };
+    const Lines& prepared = PreparedReport();
+    Lines r(prepared.begin(), prepared.begin() + kFirstRow);
     r.insert(r.end(), rows.begin(), rows.end());
-    const Lines tail = {
-        Dashes(67),
-        "TOTALS: DISTANCE =135 Miles   Time= 01:15 Approach Time =00:10",
-        Dashes(67),
-        "Alternat|      |      |    |      |      |        |     |     |      ",
-        Dashes(67),
-        "",
-        Dashes(67),
-        "TAKE-OFF DATA   ",
-        Dashes(68),
-        dataHeader,
-        Dashes(68),
-        "    |           | 10:00|      |            |        |      |     |",
-        Dashes(66),
-        "LANDING DATA" + std::string(32, ' '),
-        Dashes(68),
-        dataHeader,
-        Dashes(68),
-        dataRow,
-        Dashes(68),
-        "",
-        Dashes(68),
-        "FUEL CALCULATION AND FUEL REQUIRED",
-        Dashes(68),
-        "Fuel rate: 29 gal/h (Estimated)",
-        "",
-        "Subtotal to first landing - Minutes/Gallons(Liters):75/36(136)",
-        "Subtotal to alternate - Minutes/Gallons(Liters)    :     /",
-        "Reserve - Minutes/Gallons(Liters)                   :45/22(83)",
-        "Taxy / Run-up - Gallons(Liters)                          :12(45)",
-        "",
-        "TOTAL                                                    :70(265)",
-        Dashes(66),
-        "Notes:",
-        "",
-        "",
-        "",
-        "",
-        Dashes(66),
-        "Prepared by:VMA123 42",
-        Dashes(66),
-    };
-    r.insert(r.end(), tail.begin(), tail.end());
+    r.insert(r.end(), prepared.begin() + kFirstRow + kRowCount, prepared.end());
     return r;
 }
 
