@@ -12,6 +12,14 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
+settings::ValueKind settings::KindOf(const std::string& subkey, const std::string& name) {
+    if (SameNameIgnoringCase(subkey, kFilesSubkey)) return ValueKind::Name;
+    if (!subkey.empty()) return ValueKind::Text;
+    for (const char* named : {kFlightDir, kFS2k4dir, kFont})
+        if (SameNameIgnoringCase(name, named)) return ValueKind::Name;
+    return ValueKind::Text;
+}
+
 std::string MemorySettingsStore::Lower(const std::string& s) {
     std::string out = s;
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -37,7 +45,9 @@ void MemorySettingsStore::Write(const std::string& subkey, const std::string& na
     Slot(subkey, name).text = value;
 }
 
-void MemorySettingsStore::DeleteSubkey(const std::string& subkey) { keys_.erase(Lower(subkey)); }
+void MemorySettingsStore::DeleteSubkey(const std::string& subkey) {
+    keys_.erase(Lower(subkey));
+}
 
 void MemorySettingsStore::PutNonText(const std::string& subkey, const std::string& name) {
     Slot(subkey, name).text.reset();

@@ -8,9 +8,10 @@
 
 // The pilot's settings section, shared by both programs. Values live under
 // the section's own key (subkey "") or under a subkey of it ("Files"). Every
-// value is text; names compare without regard to case.
+// value is text, reaching the core in the kind settings::KindOf gives it;
+// names compare without regard to case.
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
 
     // nullopt when the key or the value is missing; an existing empty value is
@@ -45,6 +46,21 @@ inline constexpr const char* kFlightDirAsSaved = "Flightdir";
 inline constexpr const char* kFS2k4dir = "FS2k4dir";
 inline constexpr const char* kFont = "Font";
 inline constexpr const char* kFilesSubkey = "Files";
+
+// How a value's characters become the bytes of the core's strings. The store
+// holds what a person would type; each value crosses in the one kind that
+// KindOf gives it, so a value is read the way it was written.
+enum class ValueKind {
+    // Latin-1, one byte per character: the texts a report is made of.
+    Text,
+    // The platform's encoding for file names, so a folder with any characters
+    // in it is found, shown and stored back as it was.
+    Name,
+};
+
+// The folders, the recent files and the editor's font are names the system
+// gives; the pilot's name, identifier and number are texts of the report.
+ValueKind KindOf(const std::string& subkey, const std::string& name);
 }  // namespace settings
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b);
@@ -52,7 +68,7 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b);
 // A store held in memory, for tests. It can also hold a value of another type
 // and refuse writes, to reach the failure paths.
 class MemorySettingsStore : public SettingsStore {
-public:
+  public:
     std::optional<std::string> ReadValue(const std::string& subkey,
                                          const std::string& name) override;
     void Write(const std::string& subkey, const std::string& name,
@@ -69,7 +85,7 @@ public:
     // Every write in order, as "subkey/name=value"; tests read the sequence.
     const std::vector<std::string>& WriteLog() const { return writeLog_; }
 
-private:
+  private:
     struct Value {
         std::string name;
         std::optional<std::string> text;  // nullopt: a value of another type

@@ -10,7 +10,7 @@ namespace {
 // Values of the section itself sit in the [General] group of the INI file,
 // which QSettings addresses as no group at all.
 class GroupScope {
-public:
+  public:
     GroupScope(QSettings& s, const std::string& subkey) : s_(s), open_(!subkey.empty()) {
         if (open_) s_.beginGroup(FromLatin1(subkey));
     }
@@ -20,10 +20,18 @@ public:
     GroupScope(const GroupScope&) = delete;
     GroupScope& operator=(const GroupScope&) = delete;
 
-private:
+  private:
     QSettings& s_;
     bool open_;
 };
+
+QString ValueFromCore(const std::string& value, settings::ValueKind kind) {
+    return kind == settings::ValueKind::Name ? PathFromCore(value) : FromLatin1(value);
+}
+
+std::string ValueToCore(const QString& value, settings::ValueKind kind) {
+    return kind == settings::ValueKind::Name ? PathToCore(value) : ToLatin1(value);
+}
 
 }  // namespace
 
@@ -73,7 +81,7 @@ std::optional<std::string> QtSettingsStore::ReadValue(const std::string& subkey,
     GroupScope group(*settings_, subkey);
     const QVariant value = settings_->value(stored);
     if (value.typeId() != QMetaType::QString) throw errors::InvalidDataType(name);
-    return ToLatin1(value.toString());
+    return ValueToCore(value.toString(), settings::KindOf(subkey, name));
 }
 
 void QtSettingsStore::Write(const std::string& subkey, const std::string& name,
@@ -86,7 +94,7 @@ void QtSettingsStore::Write(const std::string& subkey, const std::string& name,
     {
         GroupScope group(*settings_, subkey);
         if (existed) before = settings_->value(stored);
-        settings_->setValue(stored, FromLatin1(value));
+        settings_->setValue(stored, ValueFromCore(value, settings::KindOf(subkey, name)));
     }
     settings_->sync();
     if (settings_->status() == QSettings::NoError) return;

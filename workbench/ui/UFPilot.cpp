@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "Artwork.h"
 #include "Latin1.h"
@@ -44,6 +45,8 @@ TFPilot::TFPilot(WorkbenchContext& context, QWidget* parent)
     auto edit = [this](const char* name) {
         auto* e = new TUpperCaseEdit(this);
         e->setObjectName(name);
+        // Any text is taken whole; a line edit would otherwise cut it at 32,767.
+        e->setMaxLength(std::numeric_limits<int>::max());
         return e;
     };
     EPilot = edit("EPilot");

@@ -12,9 +12,9 @@
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -81,7 +81,12 @@ TFView::TFView(WorkbenchContext& context, QWidget* parent) : QWidget(parent), co
     LMDMemo1_->setWordWrapMode(QTextOption::NoWrap);
     LMDMemo1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     LMDMemo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    LMDMemo1_->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    // Where the page's font is missing, as it is outside Windows, the editor
+    // still shows a fixed-pitch face, so the report's columns line up until a
+    // font from the box takes over.
+    QFont pageFont(QStringLiteral("MS Sans Serif"), 8);
+    pageFont.setStyleHint(QFont::TypeWriter);
+    LMDMemo1_->setFont(pageFont);
     LMDMemo1_->installEventFilter(this);
     layout->addWidget(LMDMemo1_, 1);
 
@@ -125,8 +130,8 @@ void TFView::BuildToolStrip() {
     toolStrip_->setMovable(false);
     toolStrip_->setFloatable(false);
 
-    open_ = AddButton(toolStrip_, "open", tr("Open"), "Open file", false,
-                      QStyle::SP_DialogOpenButton);
+    open_ =
+        AddButton(toolStrip_, "open", tr("Open"), "Open file", false, QStyle::SP_DialogOpenButton);
     mruMenu_ = new QMenu(open_);
     mruMenu_->setObjectName("mru");
     open_->setMenu(mruMenu_);
@@ -371,26 +376,23 @@ void TFView::closeEvent(QCloseEvent* event) {
 }
 
 void TFView::FormShow() {
-    const std::string font =
-        context_.store.Read(settings::kRoot, settings::kFont, kEditorDefaultFont);
-    SelectFontByName(QString::fromUtf8(font));
+    // A font name is one the system gives, like a folder's, and crosses as one.
+    SelectFontByName(
+        PathFromCore(context_.store.Read(settings::kRoot, settings::kFont, kEditorDefaultFont)));
     openInitialDir_ = context_.settings.FlightDir;
 }
 
 void TFView::FormHide() {
-    context_.store.Write(settings::kRoot, settings::kFont,
-                         fc_->currentText().toUtf8().toStdString());
+    context_.store.Write(settings::kRoot, settings::kFont, PathToCore(fc_->currentText()));
 }
 
 void TFView::SelectFontByName(const QString& name) {
     if (fc_->currentText() == name) return;
     {
         const QSignalBlocker quiet(fc_);
+        // A font this machine lacks leaves the box empty, and the editor's
+        // fixed-pitch face stays as it was.
         fc_->setCurrentIndex(fc_->findText(name, Qt::MatchFixedString));
-        // A font this machine lacks ("Courier" on most Linux desktops) keeps its
-        // name, so it is stored back as it was, and the editor shows the nearest
-        // fixed-pitch face in its place.
-        if (fc_->currentIndex() < 0) fc_->setEditText(name);
     }
     fcSelect();
 }

@@ -1,9 +1,11 @@
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 
 #include "Application.h"
 #include "PilotSettings.h"
@@ -20,7 +22,7 @@ class QtSettingsStoreTest : public QObject {
 
     QTemporaryDir config_;
 
-private slots:
+  private slots:
     void init() {
         QVERIFY(config_.isValid());
         QFile::remove(config_.filePath("Quorvex2004.ini"));
@@ -74,6 +76,56 @@ private slots:
         QCOMPARE(QString::fromStdString(store.Read("", "FlightDir", "")), QStringLiteral("/new"));
         store.DeleteSubkey("Files");
         QCOMPARE(QString::fromStdString(store.Read("Files", "H0", "gone")), QStringLiteral("gone"));
+    }
+
+    // The file holds what a person types, in UTF-8. Folders, recent files and
+    // the font reach the core as file names, so a folder with any characters
+    // is found; the pilot's texts reach it as Latin-1, as reports hold them.
+    // Each value written back as it was read leaves the file as it was.
+    void eachValueCrossesInItsOwnKindAndComesBackUnchanged() {
+        const QString folder = config_.filePath(QString::fromUtf8("Полёты"));
+        QVERIFY(QDir().mkpath(folder));
+        const std::string polety = "\xD0\x9F\xD0\xBE\xD0\xBB\xD1\x91\xD1\x82\xD1\x8B";
+        struct Case {
+            const char* subkey;
+            const char* name;
+            QString typed;     // as the file holds it
+            std::string core;  // as the core gets it
+        };
+        const Case cases[] = {
+            {"", "FS2k4dir", QString::fromUtf8("/home/pilot/Flüge"), "/home/pilot/Fl\xC3\xBCge"},
+            {"", "FlightDir", folder, config_.path().toStdString() + "/" + polety},
+            {"", "Font", QString::fromUtf8("Schrift Ä"), "Schrift \xC3\x84"},
+            {"", "ID", QString(40000, QLatin1Char('V')), std::string(40000, 'V')},
+            {"", "Number", "No. 7", "No. 7"},
+            {"", "PilotName", QString::fromUtf8("Jörg"), "J\xF6rg"},
+            {"Files", "H0", QString::fromUtf8("/home/pilot/Полёты/Report.log"),
+             "/home/pilot/" + polety + "/Report.log"},
+        };
+        // Laid out as the store writes it: values of a group in name order.
+        QString typed = "[General]\n";
+        for (const Case& c : cases) {
+            if (*c.subkey && !typed.contains("[Files]")) typed += "\n[Files]\n";
+            typed += QString("%1=%2\n").arg(c.name, c.typed);
+        }
+        const QByteArray bytes = typed.toUtf8();
+        const QString ini = config_.filePath("Quorvex2004.ini");
+        {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+
+        QtSettingsStore store;
+        for (const Case& c : cases) {
+            const std::string read = store.Read(c.subkey, c.name, "?");
+            QVERIFY2(read == c.core, c.name);
+            store.Write(c.subkey, c.name, read);
+        }
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+        QVERIFY(std::filesystem::is_directory(ReadFlightDir(store)));
     }
 
     void aWriteThatCannotBeStoredFails() {
@@ -138,7 +190,8 @@ private slots:
         QTest::mouseClick(&button, Qt::LeftButton);
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(clicks, 2);
-        QCOMPARE(shown, (QStringList{"Cannot open file /x/FS98.log", "Cannot open file /x/FS98.log"}));
+        QCOMPARE(shown,
+                 (QStringList{"Cannot open file /x/FS98.log", "Cannot open file /x/FS98.log"}));
         Application::SetErrorSink(nullptr);
     }
 };

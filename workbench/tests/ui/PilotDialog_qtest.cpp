@@ -1,9 +1,12 @@
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include "QtSettingsStore.h"
 #include "UFPilot.h"
 #include "WorkbenchFixture.h"
 
@@ -22,11 +25,17 @@ class BrowsingDialogs : public FakeDialogs {
 
 struct PilotBench : TestWorkbench {
     BrowsingDialogs browsing;
-    WorkbenchContext context{settings, store, browsing, files, mail, Locale{}};
+    WorkbenchContext context;
     TFPilot dialog{context};
 
-    PilotBench() {
-        settings = {"Anna Bell", "vlm-7", "No. 7", "/home/Anna/Flights", "/data/Plans"};
+    // Over the in-memory store with settings of its own, or over another
+    // store with the settings loaded from it, as at the program's start.
+    explicit PilotBench(SettingsStore* from = nullptr)
+        : context{settings, from ? *from : store, browsing, files, mail, Locale{}} {
+        if (from)
+            LoadPilotSettings(*from, settings);
+        else
+            settings = {"Anna Bell", "vlm-7", "No. 7", "/home/Anna/Flights", "/data/Plans"};
     }
     QLineEdit* Edit(const char* name) { return dialog.findChild<QLineEdit*>(name); }
     void Click(const char* name) {
@@ -83,6 +92,58 @@ class PilotDialogTest : public QObject {
         const QString expected[] = {QString("J") + QChar(0xF6) + "rg", "vlm-7", "No. 7",
                                     "/home/Anna/Flights", "/data/Plans"};
         for (int i = 0; i < 5; ++i) QCOMPARE(bench.Edit(kEdits[i])->text(), expected[i]);
+    }
+
+    // The real settings file, as a person may have typed it: folders with any
+    // characters are shown as they stand there, an unedited Save writes every
+    // byte back, and no value is cut however long it is.
+    void anUneditedSaveOfTheRealFileKeepsEveryByte() {
+        QTemporaryDir config;
+        const QString ini = config.filePath("Quorvex2004.ini");
+        const QString shown[] = {QString(40000, QLatin1Char('N')), "VLM7", "7",
+                                 QString::fromUtf8("/home/pilot/Полёты"),
+                                 QString::fromUtf8("/home/pilot/Flüge")};
+        // Laid out as the store writes it: values in name order.
+        const QByteArray bytes = QString(
+                                     "[General]\nFS2k4dir=%5\nFlightDir=%4\nID=%2\n"
+                                     "Number=%3\nPilotName=%1\n")
+                                     .arg(shown[0], shown[1], shown[2], shown[3], shown[4])
+                                     .toUtf8();
+        {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        QtSettingsStore store(ini);
+        PilotBench bench(&store);
+        bench.Open();
+        for (int i = 0; i < 5; ++i) QCOMPARE(bench.Edit(kEdits[i])->text(), shown[i]);
+        bench.Click("LMDButton1");
+        QVERIFY(bench.browsing.errors.empty());
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+    }
+
+    // A folder typed in the dialog is stored as typed, once encoded.
+    void aTypedFolderIsStoredAsTyped() {
+        QTemporaryDir config;
+        const QString ini = config.filePath("Quorvex2004.ini");
+        QtSettingsStore store(ini);
+        PilotBench bench(&store);
+        bench.Open();
+        QLineEdit* edit = bench.Edit("FDir");
+        edit->clear();
+        QTest::keyClicks(edit, "/srv/Fl");
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_Udiaeresis, QString(QChar(0xFC)),
+                            Qt::NoModifier);
+        QTest::keyClicks(edit, "ge");
+        QCOMPARE(edit->text(), QString::fromUtf8("/srv/Flüge"));
+        bench.Click("LMDButton1");
+        QCOMPARE(bench.settings.FlightDir, std::string("/srv/Fl\xC3\xBCge"));
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("\nFlightdir=/srv/Fl\xC3\xBCge\n"));
     }
 
     void typedLettersBecomeCapitals() {

@@ -1,5 +1,6 @@
 #include <QFontComboBox>
-#include <QFontInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -295,17 +296,50 @@ class TFViewTest : public QObject {
         QCOMPARE(Memo()->font().family(), family);
         page->hide();
         QCOMPARE(wb->store.Read("", "Font", "?"), family.toStdString());
+    }
 
-        // A font this machine lacks keeps its name through show and hide, and
-        // the report's columns stay aligned in a fixed-pitch face meanwhile.
-        wb->store.Write("", "Font", "No Such Font Anywhere");
-        page->show();
-        QCOMPARE(fc->currentText(), QStringLiteral("No Such Font Anywhere"));
-        QVERIFY(QFontInfo(Memo()->font()).fixedPitch());
-        page->hide();
-        QCOMPARE(wb->store.Read("", "Font", "?"), std::string("No Such Font Anywhere"));
-        page->show();
-        QCOMPARE(fc->currentText(), QStringLiteral("No Such Font Anywhere"));
+    // A font the box does not list selects nothing and leaves the editor's
+    // font as it was; the empty box is what the next hide stores, and an empty
+    // value reads as empty, not as the default.
+    void aMissingFontLeavesTheEditorsFontAndIsNotStoredBack() {
+        const QString listed = page->findChild<QFontComboBox*>("fc")->itemText(0);
+        for (bool afterAListedFont : {false, true}) {
+            NewPage();
+            auto* fc = page->findChild<QFontComboBox*>("fc");
+            if (afterAListedFont) {
+                wb->store.Write("", "Font", listed.toStdString());
+                page->show();
+                page->hide();
+            }
+            const QString before = Memo()->font().family();
+            wb->store.Write("", "Font", "No Such Font Anywhere");
+            page->show();
+            QCOMPARE(fc->currentIndex(), -1);
+            QCOMPARE(fc->currentText(), QString());
+            QCOMPARE(Memo()->font().family(), before);
+            page->hide();
+            QCOMPARE(wb->store.Read("", "Font", "?"), std::string());
+            page->show();
+            QCOMPARE(fc->currentText(), QString());
+            QCOMPARE(Memo()->font().family(), before);
+            page->hide();
+        }
+    }
+
+    // Where the page's own font is missing, as outside Windows, the report's
+    // columns still line up: whatever face stands in has one width for all.
+    void theEditorStartsInAFixedPitchFace() {
+        if (QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")))
+            QSKIP("the page's own font is installed here");
+        for (const char* stored : {"No Such Font Anywhere", ""}) {
+            NewPage();
+            wb->store.Write("", "Font", stored);
+            page->show();
+            const QFontMetrics metrics(Memo()->font());
+            QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')),
+                     metrics.horizontalAdvance(QLatin1Char('W')));
+            page->hide();
+        }
     }
 
     void openDialogFolderFollowsTheNextShowing() {
