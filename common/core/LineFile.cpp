@@ -12,6 +12,7 @@
 #include "RuntimeError.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -22,6 +23,7 @@
 #include <windows.h>
 // <windows.h> names its own ReplaceFile.
 #undef ReplaceFile
+#include <sys/stat.h>
 #else
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,6 +97,22 @@ Lines LoadLines(const std::string& path) {
 }
 
 namespace {
+
+// Creates `p` for writing, failing with EEXIST when it already exists. The
+// Windows C runtime ignores fopen's "x" and would empty an existing file, so
+// there the exclusive create is asked of _wopen itself.
+std::FILE* OpenNew(const fs::path& p) {
+#ifdef _WIN32
+    const int fd =
+        _wopen(p.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* f = _fdopen(fd, "wb");
+    if (!f) _close(fd);
+    return f;
+#else
+    return std::fopen(p.c_str(), "wbx");
+#endif
+}
 
 // A name beside `file` that a save of its own may take; the caller makes it
 // with a call that refuses a name that already exists.
@@ -179,7 +197,7 @@ Temporary WriteBeside(const fs::path& file, std::string_view bytes, const fs::pa
     std::FILE* f = nullptr;
     for (int attempt = 0; attempt < kNameTries && !f; ++attempt) {
         made = NameBeside(file);
-        f = std::fopen(made.string().c_str(), "wbx");
+        f = OpenNew(made);
         if (!f && errno != EEXIST) break;
     }
     if (!f) throw errors::CannotCreateFile(shown);

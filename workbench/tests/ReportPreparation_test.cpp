@@ -386,7 +386,7 @@ TEST_F(PrepareLog, FailuresStopTheRunWhereTheyStand) {
          nullptr, "Floating point division by zero", kBeforeFuel},
         {"no folder for the report", good,
          [](PrepareBench& b) { b.settings.FlightDir += "/missing"; },
-         "Cannot create file <flight>/missing/Report.log", kBeforeFuel},
+         std::string("Cannot create file <flight>/missing") + kPathSeparator + "Report.log", kBeforeFuel},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
