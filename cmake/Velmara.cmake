@@ -36,13 +36,22 @@ function(velmara_core_library name)
   add_dependencies(${name} ${name}_noqt)
 endfunction()
 
-# A GoogleTest executable whose cases ctest lists one by one.
+# A GoogleTest executable whose cases ctest lists one by one. A cross-built
+# one runs under Wine (the toolchain's emulator) as one test per suite: each
+# Wine start costs a good part of a second, and listing the cases would run
+# every suite under Wine at build time.
 function(velmara_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmara_options GTest::gtest GTest::gtest_main GTest::gmock ${ARG_LINKS})
   target_include_directories(${name} PRIVATE ${VELMARA_TEST_SUPPORT})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "VELMARA_WINEPREFIX=${PROJECT_BINARY_DIR}/wine-prefix")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()
 
 # One Qt Test executable per file: each file is one test case class.
@@ -70,13 +79,37 @@ endfunction()
 # (*_test.cpp with GoogleTest against the core, ui/*_qtest.cpp with Qt Test
 # against the shell, one executable each) and bench/ (*.cpp benchmarks).
 # Sources are picked up by pattern so adding a file needs no edit here.
+#
+# win/ holds plain C++ over the Windows API, built only for Windows as the
+# library WIN (on top of the core), with its GoogleTest suite in
+# win/tests/*_test.cpp. Without Qt (the cross build) the ui/ library, its Qt
+# Test suites and the benchmarks are left out. TEST_LINKS go to every test and
+# benchmark, UI_TEST_LINKS only to those of the Qt shell.
 function(velmara_subsystem)
-  cmake_parse_arguments(ARG "" "CORE;UI" "CORE_LINKS;UI_LINKS;TEST_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORE;UI;WIN" "CORE_LINKS;UI_LINKS;WIN_LINKS;TEST_LINKS;UI_TEST_LINKS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  get_filename_component(sub ${dir} NAME)
   file(GLOB core_src CONFIGURE_DEPENDS ${dir}/core/*.cpp)
   if(ARG_CORE AND core_src)
     velmara_core_library(${ARG_CORE} SOURCES ${core_src} LINKS common ${ARG_CORE_LINKS})
     target_include_directories(${ARG_CORE} PUBLIC ${dir}/core)
+  endif()
+  file(GLOB win_src CONFIGURE_DEPENDS ${dir}/win/*.cpp)
+  if(WIN32 AND ARG_WIN AND win_src)
+    velmara_core_library(${ARG_WIN} SOURCES ${win_src} LINKS common ${ARG_CORE} ${ARG_WIN_LINKS})
+    file(GLOB win_tests CONFIGURE_DEPENDS ${dir}/win/tests/*_test.cpp)
+    if(win_tests)
+      velmara_gtest(${sub}_win_tests SOURCES ${win_tests} LINKS ${ARG_WIN} ${ARG_TEST_LINKS})
+      target_include_directories(${sub}_win_tests PRIVATE ${dir}/tests ${dir}/win/tests)
+    endif()
+  endif()
+  file(GLOB unit_tests CONFIGURE_DEPENDS ${dir}/tests/*_test.cpp ${dir}/tests/*.h)
+  if(unit_tests AND TARGET ${ARG_CORE})
+    velmara_gtest(${sub}_tests SOURCES ${unit_tests} LINKS ${ARG_CORE} ${ARG_TEST_LINKS})
+    target_include_directories(${sub}_tests PRIVATE ${dir}/tests)
+  endif()
+  if(NOT VELMARA_WITH_QT)
+    return()
   endif()
   file(GLOB ui_src CONFIGURE_DEPENDS ${dir}/ui/*.cpp ${dir}/ui/*.h ${dir}/ui/*.qrc)
   if(ARG_UI AND ui_src)
@@ -87,16 +120,10 @@ function(velmara_subsystem)
       target_link_libraries(${ARG_UI} PUBLIC ${ARG_CORE})
     endif()
   endif()
-  get_filename_component(sub ${dir} NAME)
-  file(GLOB unit_tests CONFIGURE_DEPENDS ${dir}/tests/*_test.cpp ${dir}/tests/*.h)
-  if(unit_tests AND TARGET ${ARG_CORE})
-    velmara_gtest(${sub}_tests SOURCES ${unit_tests} LINKS ${ARG_CORE} ${ARG_TEST_LINKS})
-    target_include_directories(${sub}_tests PRIVATE ${dir}/tests)
-  endif()
   file(GLOB ui_tests CONFIGURE_DEPENDS ${dir}/tests/ui/*_qtest.cpp)
   foreach(t IN LISTS ui_tests)
     get_filename_component(n ${t} NAME_WE)
-    velmara_qtest(${sub}_${n} SOURCES ${t} LINKS ${ARG_UI} ${ARG_TEST_LINKS})
+    velmara_qtest(${sub}_${n} SOURCES ${t} LINKS ${ARG_UI} ${ARG_TEST_LINKS} ${ARG_UI_TEST_LINKS})
     target_include_directories(${sub}_${n} PRIVATE ${dir}/tests ${dir}/tests/ui)
   endforeach()
   file(GLOB benches CONFIGURE_DEPENDS ${dir}/bench/*.cpp)
@@ -106,6 +133,6 @@ function(velmara_subsystem)
     if(ARG_UI AND TARGET ${ARG_UI})
       set(links ${ARG_UI})
     endif()
-    velmara_benchmark(${sub}_${n} SOURCES ${b} LINKS ${links} ${ARG_TEST_LINKS})
+    velmara_benchmark(${sub}_${n} SOURCES ${b} LINKS ${links} ${ARG_TEST_LINKS} ${ARG_UI_TEST_LINKS})
   endforeach()
 endfunction()
