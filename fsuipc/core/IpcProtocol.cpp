@@ -49,8 +49,7 @@ bool WalkStream(const std::uint8_t* stream, std::size_t size, StreamEnd end,
         record.kind = GetU32(stream + pos);
         if (record.kind == kEndOfStream && end == StreamEnd::EndOfStream) return true;
         if (record.kind != kReadRecord && record.kind != kWriteRecord) return false;
-        const std::size_t header =
-            record.kind == kReadRecord ? kReadHeaderSize : kWriteHeaderSize;
+        const std::size_t header = record.kind == kReadRecord ? kReadHeaderSize : kWriteHeaderSize;
         if (size - pos < header) return false;
         record.offset = GetU32(stream + pos + 4);
         record.size = GetU32(stream + pos + 8);

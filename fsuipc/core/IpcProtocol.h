@@ -95,8 +95,8 @@ struct RequestRecord {
 };
 
 enum class StreamEnd {
-    Length,     // the records fill the given size exactly
-    EndOfStream // the records end at a kEndOfStream word inside the given size
+    Length,      // the records fill the given size exactly
+    EndOfStream  // the records end at a kEndOfStream word inside the given size
 };
 
 // Walks a request stream: false when it has an unknown kind, a record that
@@ -107,7 +107,7 @@ bool WalkStream(const std::uint8_t* stream, std::size_t size, StreamEnd end,
 
 struct ParsedRequest {
     bool wellFormed = false;
-    std::uint32_t sequence = 0;  // read even from a malformed body when it is long enough
+    std::uint32_t sequence = 0;          // read even from a malformed body when it is long enough
     std::vector<RequestRecord> records;  // `at` counts from the start of the body
 };
 

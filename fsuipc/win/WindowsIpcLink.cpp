@@ -42,9 +42,9 @@ std::int32_t WindowsIpcExchange::Attach(const std::string& serverName) {
     const ATOM atom = GlobalAddAtomA(name.c_str());
     if (atom == 0) return ipc::kAtomFailed;
     SetLastError(0);
-    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                        static_cast<DWORD>(ipcwire::kExchangeAreaSize),
-                                        name.c_str());
+    HANDLE mapping =
+        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                           static_cast<DWORD>(ipcwire::kExchangeAreaSize), name.c_str());
     // An area of that name that someone else made is not ours to write in.
     if (mapping == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) {
         if (mapping != nullptr) CloseHandle(mapping);
@@ -90,9 +90,9 @@ IpcExchange::TryOutcome WindowsIpcExchange::Try(std::vector<std::uint8_t>& strea
 
     DWORD_PTR answer = 0;
     SetLastError(0);
-    const LRESULT sent = SendMessageTimeoutA(
-        static_cast<HWND>(window_), message_, static_cast<WPARAM>(atom_), 0, SMTO_BLOCK,
-        static_cast<UINT>(timeout.count()), &answer);
+    const LRESULT sent =
+        SendMessageTimeoutA(static_cast<HWND>(window_), message_, static_cast<WPARAM>(atom_), 0,
+                            SMTO_BLOCK, static_cast<UINT>(timeout.count()), &answer);
     if (sent == 0) {
         // The oldest systems leave 0 behind a time-out.
         const DWORD error = GetLastError();
