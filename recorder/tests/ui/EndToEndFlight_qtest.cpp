@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,6 +94,42 @@ class EndToEndFlightTest : public QObject {
             "END CONNECTION, GOODBYE",
         };
         QCOMPARE(sim.Messages(), messages);
+        QVERIFY(view.errors.empty());
+    }
+
+    // The Windows side flies the same scenario to its own stand-in and must
+    // write this same file: both are pinned to the fixture.
+    void linateLuganoScenarioLogsTheFixture() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        StandInOptions options;
+        options.scenario = LoadScenario(SCENARIOS_DIR "/linate_lugano.txt");
+        options.manualClock = true;
+        InProcessSimulator sim(options);
+        IpcClientOptions linkOptions;
+        linkOptions.serverNames = {sim.Name()};
+        const auto link = MakeLocalSocketIpcLink(linkOptions);
+        FakeConnectionView view;
+        MemorySettingsStore store;
+        store.Write("", "FlightDir", PathToCore(folder.path()));
+        Recorder recorder(*link, view, Locale{});
+        recorder.FormCreate(store);
+
+        recorder.LConnettiClick();
+        QCOMPARE(view.status, std::string("Okay"));
+        for (std::uint32_t second = 0; second <= 40 && view.timerActive; ++second) {
+            QVERIFY(sim.AdvanceScenarioTo(second));
+            recorder.Timer1Timer();
+        }
+        QCOMPARE(recorder.GetState(), Recorder::State::Ended);
+        recorder.LChiudiClick();
+
+        const auto bytes = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+        };
+        QCOMPARE(bytes(folder.filePath(QStringLiteral("FS98.log"))),
+                 bytes(QStringLiteral(FLIGHT_FIXTURES "/FS98.log")));
         QVERIFY(view.errors.empty());
     }
 };
