@@ -2,7 +2,6 @@
 // of its own.
 
 #include "Application.h"
-#include "DesktopMailClient.h"
 #include "OneInstance.h"
 #include "QtDialogs.h"
 #include "QtSettingsStore.h"
@@ -10,6 +9,15 @@
 #include "UDM.h"
 #include "UFPilot.h"
 #include "UnitMain.h"
+
+// Windows hands Send Log to Simple MAPI; elsewhere the desktop's composer.
+#ifdef _WIN32
+#include "MapiMailClient.h"
+using PlatformMailClient = MapiMailClient;
+#else
+#include "DesktopMailClient.h"
+using PlatformMailClient = DesktopMailClient;
+#endif
 
 int main(int argc, char** argv) {
     Application app(argc, argv);
@@ -22,7 +30,7 @@ int main(int argc, char** argv) {
     TDM DM;
     QtSettingsStore store;
     QtDialogs dialogs;
-    DesktopMailClient mail;
+    PlatformMailClient mail;
     PilotSettings settings;
     WorkbenchContext context{settings, store, dialogs, DM, mail, SystemLocale()};
 

@@ -12,7 +12,9 @@
 #include "RuntimeError.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #else
 #include <unistd.h>
 #endif
@@ -69,18 +71,35 @@ std::string ReadFileBytes(const std::string& path) {
     return bytes;
 }
 
-Lines LoadLines(const std::string& path) { return SplitLines(ReadFileBytes(path)); }
+Lines LoadLines(const std::string& path) {
+    return SplitLines(ReadFileBytes(path));
+}
 
 namespace {
 
-// Opens a new file beside the target that nobody else can be writing: "x"
-// refuses to open a name that already exists.
+// Creates `p` for writing, failing with EEXIST when it already exists. The
+// Windows C runtime ignores fopen's "x" and would empty an existing file, so
+// there the exclusive create is asked of _wopen itself.
+std::FILE* OpenNew(const fs::path& p) {
+#ifdef _WIN32
+    const int fd =
+        _wopen(p.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* f = _fdopen(fd, "wb");
+    if (!f) _close(fd);
+    return f;
+#else
+    return std::fopen(p.c_str(), "wbx");
+#endif
+}
+
+// Opens a new file beside the target that nobody else can be writing.
 std::FILE* CreateSibling(const fs::path& target, fs::path& made) {
     static std::mt19937_64 rng{std::random_device{}()};
     for (int attempt = 0; attempt < 16; ++attempt) {
         fs::path candidate = target;
         candidate += ".~" + std::to_string(rng() % 100000000ULL) + ".tmp";
-        if (std::FILE* f = std::fopen(candidate.string().c_str(), "wbx")) {
+        if (std::FILE* f = OpenNew(candidate)) {
             made = candidate;
             return f;
         }
@@ -135,4 +154,6 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
     }
 }
 
-void SaveLines(const std::string& path, const Lines& lines) { ReplaceFile(path, JoinLines(lines)); }
+void SaveLines(const std::string& path, const Lines& lines) {
+    ReplaceFile(path, JoinLines(lines));
+}

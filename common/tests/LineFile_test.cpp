@@ -8,7 +8,11 @@
 #include "RuntimeError.h"
 #include "ScratchFolder.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include "Paths.h"
+#else
 #include <unistd.h>
 
 #include "FileSizeLimit.h"
@@ -64,6 +68,17 @@ TEST(LineFile, SavesWithCrLfAfterEveryLineAndReadsBack) {
     SaveLines(path, {});
     EXPECT_EQ(ReadFileBytes(path), "");
     EXPECT_EQ(EntryCount(dir), 1u) << "no temporary file may be left behind";
+}
+
+// A Ctrl-Z ends a file read in the Windows C runtime's text mode, which also
+// turns CR LF into LF: only a binary read returns every byte.
+TEST(LineFile, ReadsEveryByteAsItStands) {
+    ScratchFolder dir;
+    const std::string path = dir.File("raw.log");
+    const std::string bytes = "a\r\n\x1A b\rc\n\r\n";
+    WriteRaw(path, bytes);
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+    EXPECT_EQ(LoadLines(path), (Lines{"a", "\x1A b", "c", ""}));
 }
 
 TEST(LineFile, MissingFileCannotBeOpened) {
@@ -126,5 +141,64 @@ TEST(LineFile, FailedWriteKeepsTheOldFileWhole) {
     EXPECT_EQ(message, "Stream write error");
     EXPECT_EQ(ReadFileBytes(path), "old contents\r\n");
     EXPECT_EQ(EntryCount(dir), 1u);
+}
+#endif
+
+#ifdef _WIN32
+// The default flight folder is "C:\\", so the log's path has the separator
+// twice; Windows reads that as one.
+TEST(LineFile, TheDriveRootJoinedWithANameNamesTheFileInTheRoot) {
+    const std::string name = "FS98-" + std::to_string(GetCurrentProcessId()) + ".log";
+    const std::string joined = JoinPath("C:\\", name);
+    EXPECT_EQ(joined, "C:\\\\" + name);
+
+    SaveLines(joined, {"line"});
+    const std::string inRoot = "C:\\" + name;
+    EXPECT_EQ(ReadFileBytes(inRoot), "line\r\n");
+    EXPECT_TRUE(fs::equivalent(joined, inRoot));
+    fs::remove(inRoot);
+}
+
+// The file's read-only attribute is what a pilot sets in Explorer; unlike
+// POSIX permissions it binds an administrator too.
+TEST(LineFile, ReadOnlyFileIsRefusedAndKeptWhole) {
+    ScratchFolder dir;
+    const std::string path = dir.File("FS98.log");
+    WriteRaw(path, "old\r\n");
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    try {
+        SaveLines(path, {"new"});
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+    }
+    EXPECT_EQ(ReadFileBytes(path), "old\r\n");
+    EXPECT_EQ(EntryCount(dir), 1u);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Another program holding the file open without letting it be deleted (an
+// editor, a viewer) makes the final rename fail, after the new text was
+// written in full.
+TEST(LineFile, ReplaceThatCannotTakeThePlaceOfAnOpenFileKeepsTheOldOne) {
+    ScratchFolder dir;
+    const std::string path = dir.File("FS98.log");
+    WriteRaw(path, "old contents\r\n");
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::string message;
+    try {
+        SaveLines(path, {"new contents"});
+    } catch (const RuntimeError& e) {
+        message = e.what();
+    }
+    CloseHandle(held);
+    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(ReadFileBytes(path), "old contents\r\n");
+    EXPECT_EQ(EntryCount(dir), 1u) << "no temporary file may be left behind";
+
+    SaveLines(path, {"new contents"});
+    EXPECT_EQ(ReadFileBytes(path), "new contents\r\n");
 }
 #endif

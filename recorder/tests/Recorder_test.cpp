@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "FakeConnectionView.h"
+#include "Paths.h"
 #include "RecorderTestSupport.h"
 #include "WaypointRecord.h"
 
@@ -82,7 +83,7 @@ TEST(RecorderStartTest, FlightDirIsReadOnceWithItsDefault) {
         Recorder rec(link, view, Locale{});
         rec.FormCreate(store, "/home/pilot");
         EXPECT_EQ(rec.FlightDir(), c.flightDir);
-        EXPECT_EQ(rec.LogPath(), c.flightDir + "/FS98.log");
+        EXPECT_EQ(rec.LogPath(), c.flightDir + kPathSeparator + "FS98.log");
         EXPECT_EQ(view.errors, c.errors);
         EXPECT_EQ(rec.GetState(), State::Idle);
         EXPECT_FALSE(rec.LogLines());

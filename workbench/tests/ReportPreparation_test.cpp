@@ -387,7 +387,8 @@ TEST_F(PrepareLog, FailuresStopTheRunWhereTheyStand) {
          }(),
          nullptr, "Floating point division by zero", kBeforeFuel},
         {"no folder for the report", good, [&] { settings.FlightDir = flightDir + "/missing"; },
-         "Cannot create file " + flightDir + "/missing/Report.log", kBeforeFuel},
+         "Cannot create file " + flightDir + "/missing" + kPathSeparator + "Report.log",
+         kBeforeFuel},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,32 @@
+#include "MapiMailClient.h"
+
+#include <windows.h>
+// clang-format off: mapi.h needs the types of windows.h first.
+#include <mapi.h>
+// clang-format on
+
+#include <utility>
+
+static_assert(MapiMailClient::kSendFlags == (MAPI_LOGON_UI | MAPI_NEW_SESSION | MAPI_DIALOG));
+
+MapiMailClient::MapiMailClient(std::string dll) : dll_(std::move(dll)) {}
+
+int MapiMailClient::SendMail(const std::string& body) {
+    HMODULE mapi = LoadLibraryA(dll_.c_str());
+    if (!mapi) return kNoSimpleMapi;
+    // GetProcAddress gives a generic function pointer; the cast through void*
+    // is the documented way to reach the real signature.
+    auto send = reinterpret_cast<LPMAPISENDMAIL>(
+        reinterpret_cast<void*>(GetProcAddress(mapi, "MAPISendMail")));
+    int result = kNoSimpleMapi;
+    if (send) {
+        // The note text is the only field set; MAPI takes it as LPSTR but
+        // does not write to it.
+        std::string text = body;
+        MapiMessage message{};
+        message.lpszNoteText = text.data();
+        result = static_cast<int>(send(0, 0, &message, kSendFlags, 0));
+    }
+    FreeLibrary(mapi);
+    return result;
+}

@@ -1,0 +1,85 @@
+#include "MapiMailClient.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "FakeMapi.h"
+
+namespace {
+
+// The stand-in DLL, loaded once more by the test so that it is the very
+// module the client loads and it keeps its state between the two loads.
+class FakeMapi {
+  public:
+    FakeMapi() : module_(LoadLibraryA(kFakeMapiDll)) {}
+    ~FakeMapi() {
+        if (module_) FreeLibrary(module_);
+    }
+    FakeMapi(const FakeMapi&) = delete;
+    FakeMapi& operator=(const FakeMapi&) = delete;
+
+    bool Loaded() const { return module_ != nullptr; }
+    void AnswerWith(unsigned long result) { Get<FakeMapiSetResultFn>("FakeMapiSetResult")(result); }
+    FakeMapiCall LastCall() { return *Get<FakeMapiLastCallFn>("FakeMapiLastCall")(); }
+
+  private:
+    template <class Fn>
+    Fn Get(const char* name) {
+        return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
+    }
+    HMODULE module_;
+};
+
+}  // namespace
+
+TEST(MapiMailClient, HandsTheBodyAloneToMapiSendMailWithTheDialog) {
+    FakeMapi mapi;
+    ASSERT_TRUE(mapi.Loaded());
+    mapi.AnswerWith(0);
+    // 8-bit text with CR LF line breaks goes over as it stands.
+    const std::string body = "LIML 10:05\r\nLSZA 10:41 \xB0\xE9\r\n";
+    EXPECT_EQ(MapiMailClient(kFakeMapiDll).SendMail(body), 0);
+
+    const FakeMapiCall call = mapi.LastCall();
+    EXPECT_EQ(call.noteText, body);
+    EXPECT_FALSE(call.otherFields) << "no subject, recipients, originator or files";
+    EXPECT_EQ(call.session, 0u);
+    EXPECT_EQ(call.parent, 0u);
+    EXPECT_EQ(call.flags, 11u) << "logon UI, new session, dialog";
+    EXPECT_EQ(call.reserved, 0u);
+}
+
+TEST(MapiMailClient, AnEmptyBodyIsStillANoteText) {
+    FakeMapi mapi;
+    ASSERT_TRUE(mapi.Loaded());
+    mapi.AnswerWith(0);
+    EXPECT_EQ(MapiMailClient(kFakeMapiDll).SendMail(""), 0);
+    EXPECT_FALSE(mapi.LastCall().noteTextWasNull);
+}
+
+TEST(MapiMailClient, EveryRefusalIsAFailure) {
+    FakeMapi mapi;
+    ASSERT_TRUE(mapi.Loaded());
+    // MAPI_E_USER_ABORT, MAPI_E_FAILURE, MAPI_E_LOGIN_FAILURE, and a result
+    // past the documented ones.
+    for (unsigned long refusal : {1ul, 2ul, 3ul, 0x80004005ul}) {
+        SCOPED_TRACE(refusal);
+        mapi.AnswerWith(refusal);
+        EXPECT_NE(MapiMailClient(kFakeMapiDll).SendMail("report"), 0);
+    }
+}
+
+TEST(MapiMailClient, NoMailDllOrNoEntryPointIsAFailure) {
+    struct Case {
+        const char* what;
+        const char* dll;
+    };
+    const Case cases[] = {
+        {"no such DLL", "velmara-no-such-mapi.dll"},
+        {"a DLL without MAPISendMail", "kernel32.dll"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MapiMailClient(c.dll).SendMail("report"), MapiMailClient::kNoSimpleMapi);
+    }
+}
