@@ -158,6 +158,46 @@ TEST_F(IpcClientTest, OpenReportsHowTheLinkCouldNotBeMade) {
     }
 }
 
+// The Windows exchange can fail while it sets up what comes after the
+// window (message, atom, area, view); the client takes that code as it is,
+// tries no further name and makes no exchange.
+TEST(IpcClientSetUpTest, AFailedSetUpEndsTheOpeningWithItsCode) {
+    struct FakeExchange : IpcExchange {
+        std::int32_t code = 0;
+        std::vector<std::string>* attached;
+        int* tries;
+        std::int32_t Attach(const std::string& name) override {
+            attached->push_back(name);
+            return name == "UIPCMAIN" ? ipc::kNoServer : code;
+        }
+        void Detach() override {}
+        TryOutcome Try(std::vector<std::uint8_t>&, const std::vector<Room>&,
+                       std::chrono::milliseconds) override {
+            ++*tries;
+            return TryOutcome::BadData;
+        }
+    };
+    for (std::int32_t code :
+         {ipc::kRegisterMessageFailed, ipc::kAtomFailed, ipc::kMappingFailed, ipc::kViewFailed}) {
+        SCOPED_TRACE(code);
+        std::vector<std::string> attached;
+        int tries = 0;
+        auto exchange = std::make_unique<FakeExchange>();
+        exchange->code = code;
+        exchange->attached = &attached;
+        exchange->tries = &tries;
+        IpcClientOptions options = FastOptions();
+        options.serverNames = {"UIPCMAIN", "FS98MAIN", "THIRD"};
+        IpcClient client(std::move(exchange), options);
+        std::int32_t result = -1;
+        EXPECT_FALSE(client.OpenIpcLink(0, result));
+        EXPECT_EQ(result, code);
+        EXPECT_EQ(attached, (std::vector<std::string>{"UIPCMAIN", "FS98MAIN"}));
+        EXPECT_EQ(tries, 0);
+        EXPECT_FALSE(client.IsOpen());
+    }
+}
+
 TEST_F(IpcClientTest, OpeningAnOpenLinkFailsAndLeavesItWorking) {
     Open();
     std::uint32_t value = 0x103BD;
