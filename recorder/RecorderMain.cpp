@@ -1,5 +1,9 @@
 #include "Application.h"
+#ifdef _WIN32
+#include "WindowsIpcLink.h"
+#else
 #include "LocalSocketIpcLink.h"
+#endif
 #include "QtDialogs.h"
 #include "QtSettingsStore.h"
 #include "SystemLocale.h"
@@ -11,7 +15,11 @@ int main(int argc, char** argv) {
     QtSettingsStore store;
     QtDialogs dialogs;
     // Declared before the window so it outlives it; its end releases an open link.
+#ifdef _WIN32
+    const auto link = MakeWindowsIpcLink();
+#else
     const auto link = MakeLocalSocketIpcLink();
+#endif
     TFConnection window(*link, store, dialogs, SystemLocale());
     window.show();
     return Application::exec();

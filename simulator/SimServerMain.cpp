@@ -13,23 +13,13 @@
 #include "Scenario.h"
 #include "SimulatorServer.h"
 #include "SimulatorState.h"
+#include "StandInConsole.h"
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
 
 namespace {
-
-// One message is one line: a control byte in it (a line break, an escape
-// sequence for the terminal) is shown as "?".
-std::string OneLine(const std::string& text) {
-    std::string line = text;
-    for (char& c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) c = '?';
-    }
-    return line;
-}
 
 void Note(const std::string& text) {
     std::fprintf(stderr, "simserver: %s\n", text.c_str());
@@ -68,7 +58,7 @@ int main(int argc, char* argv[]) {
 
     SimulatorState state({}, std::move(scenario));
     state.SetMessageSink([](const std::string& text) {
-        std::printf("MSG %s\n", OneLine(text).c_str());
+        std::printf("%s\n", MessageLine(text).c_str());
         std::fflush(stdout);
     });
     state.SetNoteSink(Note);
@@ -81,7 +71,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     server.StartScenarioClock();
-    Note("serving \"" + name + "\"; keys: w waypoint, e end, q quit (then Enter)");
+    Note("serving \"" + name + "\"; " + kStandInKeysHelp);
 
 #ifdef Q_OS_UNIX
     // Keys are optional: when standard input ends, or is not there at all,
@@ -94,21 +84,7 @@ int main(int argc, char* argv[]) {
             keys.setEnabled(false);
             return;
         }
-        for (ssize_t i = 0; i < n; ++i) {
-            switch (buffer[i]) {
-                case 'w':
-                    state.Press(HotKey::Waypoint);
-                    break;
-                case 'e':
-                    state.Press(HotKey::End);
-                    break;
-                case 'q':
-                    app.quit();
-                    return;
-                default:
-                    break;
-            }
-        }
+        if (!TakeKeys(state, buffer, static_cast<std::size_t>(n))) app.quit();
     });
 #endif
 

@@ -4,25 +4,13 @@
 #include <thread>
 
 #include "IpcProtocol.h"
+#include "SocketExchange.h"
 
-namespace {
-constexpr std::size_t kFramePrefix = 8;  // length and sequence words
-
-void StartFrame(std::vector<std::uint8_t>& frame) {
-    frame.assign(kFramePrefix, 0);
-}
-
-// Sequence numbers wrap, so "earlier" is judged on the distance backwards.
-bool IsEarlier(std::uint32_t sequence, std::uint32_t current) {
-    const std::uint32_t back = current - sequence;
-    return back != 0 && back < 0x80000000u;
-}
-}  // namespace
+IpcClient::IpcClient(std::unique_ptr<IpcExchange> exchange, IpcClientOptions options)
+    : exchange_(std::move(exchange)), options_(std::move(options)) {}
 
 IpcClient::IpcClient(std::unique_ptr<IpcTransport> transport, IpcClientOptions options)
-    : transport_(std::move(transport)), options_(std::move(options)) {
-    StartFrame(frame_);
-}
+    : IpcClient(std::make_unique<SocketExchange>(std::move(transport)), std::move(options)) {}
 
 IpcClient::~IpcClient() {
     CloseIpcLink();
@@ -33,24 +21,21 @@ bool IpcClient::OpenIpcLink(std::uint32_t requestedVersion, std::int32_t& result
         result = ipc::kAlreadyOpen;
         return false;
     }
-    std::size_t answered = options_.serverNames.size();
-    for (std::size_t i = 0; i < options_.serverNames.size(); ++i) {
-        if (transport_->Connect(options_.serverNames[i])) {
-            answered = i;
-            break;
-        }
+    std::size_t answered = 0;
+    result = ipc::kNoServer;
+    for (; answered < options_.serverNames.size(); ++answered) {
+        result = exchange_->Attach(options_.serverNames[answered]);
+        if (result != ipc::kNoServer) break;
     }
-    if (answered == options_.serverNames.size()) {
-        result = ipc::kNoServer;
-        return false;
-    }
+    if (result != ipc::kOkay) return false;
 
     std::uint8_t versions[8] = {};
-    std::vector<std::uint8_t> frame;
-    StartFrame(frame);
-    ipcwire::AppendReadRecord(frame, ipcwire::kInterfaceVersionOffset, 4);
-    ipcwire::AppendReadRecord(frame, ipcwire::kSimulatorVersionOffset, 4);
-    result = Exchange(frame, {{4, versions}, {4, versions + 4}});
+    std::vector<std::uint8_t> stream;
+    const std::size_t interfaceAt =
+        ipcwire::AppendReadRecord(stream, ipcwire::kInterfaceVersionOffset, 4);
+    const std::size_t simulatorAt =
+        ipcwire::AppendReadRecord(stream, ipcwire::kSimulatorVersionOffset, 4);
+    result = Exchange(stream, {{versions, {interfaceAt, 4}}, {versions + 4, {simulatorAt, 4}}});
     if (result == ipc::kOkay) {
         const std::uint32_t interfaceVersion = ipcwire::GetU32(versions);
         const std::uint32_t simulatorWord = ipcwire::GetU32(versions + 4);
@@ -65,39 +50,40 @@ bool IpcClient::OpenIpcLink(std::uint32_t requestedVersion, std::int32_t& result
         }
     }
     if (result != ipc::kOkay) {
-        transport_->Disconnect();
+        exchange_->Detach();
         return false;
     }
     open_ = true;
     return true;
 }
 
-bool IpcClient::Admit(std::uint32_t size, std::int32_t& result) {
+bool IpcClient::Admit(std::uint32_t kind, std::uint32_t size, std::int32_t& result) {
     if (!open_) {
         result = ipc::kNotOpen;
         return false;
     }
-    if (counted_ + ipcwire::RecordCost(size) > ipcwire::kRequestLimit) {
+    const std::uint64_t cost = ipcwire::RecordCost(kind, size);
+    if (counted_ + cost > ipcwire::kRequestLimit) {
         result = ipc::kQueueFull;
         return false;
     }
-    counted_ += ipcwire::RecordCost(size);
+    counted_ += cost;
     result = ipc::kOkay;
     return true;
 }
 
 bool IpcClient::QueueIpcRead(std::uint32_t offset, std::uint32_t size, void* destination,
                              std::int32_t& result) {
-    if (!Admit(size, result)) return false;
-    ipcwire::AppendReadRecord(frame_, offset, size);
-    reads_.push_back({size, destination});
+    if (!Admit(ipcwire::kReadRecord, size, result)) return false;
+    const std::size_t room = ipcwire::AppendReadRecord(stream_, offset, size);
+    reads_.push_back({destination, {room, size}});
     return true;
 }
 
 bool IpcClient::QueueIpcWrite(std::uint32_t offset, std::uint32_t size, const void* source,
                               std::int32_t& result) {
-    if (!Admit(size, result)) return false;
-    ipcwire::AppendWriteRecord(frame_, offset, size, source);
+    if (!Admit(ipcwire::kWriteRecord, size, result)) return false;
+    ipcwire::AppendWriteRecord(stream_, offset, size, source);
     return true;
 }
 
@@ -106,93 +92,46 @@ bool IpcClient::ProcessIpcQueue(std::int32_t& result) {
         result = ipc::kNotOpen;
         return false;
     }
-    if (frame_.size() == kFramePrefix) {
+    if (stream_.empty()) {
         result = ipc::kNothingQueued;
         return false;
     }
-    result = Exchange(frame_, reads_);
+    result = Exchange(stream_, reads_);
     ClearQueue();
     return result == ipc::kOkay;
 }
 
 void IpcClient::CloseIpcLink() {
-    if (open_) transport_->Disconnect();
+    if (open_) exchange_->Detach();
     open_ = false;
     simulatorVersion_ = 0;
     ClearQueue();
 }
 
 void IpcClient::ClearQueue() {
-    StartFrame(frame_);
+    stream_.clear();
     reads_.clear();
     counted_ = 0;
 }
 
-std::int32_t IpcClient::Exchange(std::vector<std::uint8_t>& frame,
+std::int32_t IpcClient::Exchange(std::vector<std::uint8_t>& stream,
                                  const std::vector<PendingRead>& reads) {
-    std::size_t expected = 0;
-    for (const auto& r : reads) expected += r.size;
-    std::vector<std::uint8_t> data(expected);
-    ipcwire::PutU32(frame.data(), static_cast<std::uint32_t>(frame.size() - 4));
-
+    rooms_.clear();
+    for (const auto& r : reads) rooms_.push_back(r.room);
     bool anyDelivered = false;
     for (int attempt = 0; attempt < options_.tries; ++attempt) {
-        const std::uint32_t sequence = ++sequence_;
-        ipcwire::PutU32(frame.data() + 4, sequence);
-        // Whatever is still waiting belongs to a try that was given up.
-        transport_->DiscardPending();
-        const auto deadline = IpcTransport::Clock::now() + options_.tryTimeout;
-        TryOutcome outcome = TryOutcome::NotDelivered;
-        if (transport_->Send(frame.data(), frame.size())) {
-            outcome = AwaitAnswer(sequence, data, deadline);
-        }
-        if (outcome == TryOutcome::Answered) {
-            const std::uint8_t* from = data.data();
+        const auto outcome = exchange_->Try(stream, rooms_, options_.tryTimeout);
+        if (outcome == IpcExchange::TryOutcome::Answered) {
             for (const auto& r : reads) {
-                if (r.size > 0) std::memcpy(r.destination, from, r.size);
-                from += r.size;
+                if (r.room.size > 0) {
+                    std::memcpy(r.destination, stream.data() + r.room.at, r.room.size);
+                }
             }
             return ipc::kOkay;
         }
-        if (outcome == TryOutcome::BadData) return ipc::kBadData;
-        if (outcome == TryOutcome::TimedOut) anyDelivered = true;
+        if (outcome == IpcExchange::TryOutcome::BadData) return ipc::kBadData;
+        if (outcome == IpcExchange::TryOutcome::TimedOut) anyDelivered = true;
         std::this_thread::sleep_for(options_.pause);
     }
     return anyDelivered ? ipc::kTimedOut : ipc::kSendFailed;
-}
-
-IpcClient::TryOutcome IpcClient::AwaitAnswer(std::uint32_t sequence,
-                                             std::vector<std::uint8_t>& data,
-                                             IpcTransport::Clock::time_point deadline) {
-    using Status = IpcTransport::ReceiveStatus;
-    // Once an answer has begun, the rest of it not arriving is a broken
-    // answer, not a silent server.
-    auto midAnswer = [](Status s) {
-        return s == Status::Lost ? TryOutcome::NotDelivered : TryOutcome::BadData;
-    };
-    for (;;) {
-        std::uint8_t head[12];
-        const Status first = transport_->Receive(head, 4, deadline);
-        if (first == Status::TimedOut) return TryOutcome::TimedOut;
-        if (first == Status::Lost) return TryOutcome::NotDelivered;
-        const std::uint32_t length = ipcwire::GetU32(head);
-        if (length < 8 || length > ipcwire::kExchangeAreaSize) return TryOutcome::BadData;
-        const Status rest = transport_->Receive(head + 4, 8, deadline);
-        if (rest != Status::Done) return midAnswer(rest);
-        const std::uint32_t answered = ipcwire::GetU32(head + 4);
-        const std::uint32_t status = ipcwire::GetU32(head + 8);
-        if (IsEarlier(answered, sequence)) {
-            std::vector<std::uint8_t> stale(length - 8);
-            const Status skipped = transport_->Receive(stale.data(), stale.size(), deadline);
-            if (skipped != Status::Done) return midAnswer(skipped);
-            continue;
-        }
-        if (answered != sequence || status != 0 || length - 8 != data.size()) {
-            return TryOutcome::BadData;
-        }
-        const Status body = transport_->Receive(data.data(), data.size(), deadline);
-        if (body != Status::Done) return midAnswer(body);
-        if (transport_->Pending() > 0) return TryOutcome::BadData;
-        return TryOutcome::Answered;
-    }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "IpcExchange.h"
 #include "IpcLink.h"
 #include "IpcTransport.h"
 
@@ -22,10 +23,13 @@ struct IpcClientOptions {
     std::chrono::milliseconds pause{100};
 };
 
-// The link to the simulator over a transport, speaking the protocol of
-// IpcProtocol.h. Not thread-safe: one thread makes all calls.
+// The link to the simulator over the platform's exchange: the queue in the
+// request stream of IpcProtocol.h, its limit, the tries, the version check
+// and the result codes. Not thread-safe: one thread makes all calls.
 class IpcClient : public IpcLink {
   public:
+    explicit IpcClient(std::unique_ptr<IpcExchange> exchange, IpcClientOptions options = {});
+    // Over a byte stream, with the socket framing (SocketExchange).
     explicit IpcClient(std::unique_ptr<IpcTransport> transport, IpcClientOptions options = {});
     ~IpcClient() override;  // releases an open link
     IpcClient(const IpcClient&) = delete;
@@ -47,25 +51,22 @@ class IpcClient : public IpcLink {
 
   private:
     struct PendingRead {
-        std::uint32_t size;
         void* destination;
+        IpcExchange::Room room;
     };
-    enum class TryOutcome { Answered, TimedOut, NotDelivered, BadData };
 
-    bool Admit(std::uint32_t size, std::int32_t& result);
+    bool Admit(std::uint32_t kind, std::uint32_t size, std::int32_t& result);
     void ClearQueue();
-    // One exchange of `frame` (length and sequence words filled in here)
-    // with its tries; returns the result code.
-    std::int32_t Exchange(std::vector<std::uint8_t>& frame, const std::vector<PendingRead>& reads);
-    TryOutcome AwaitAnswer(std::uint32_t sequence, std::vector<std::uint8_t>& data,
-                           IpcTransport::Clock::time_point deadline);
+    // One exchange of `stream` with its tries; returns the result code and,
+    // on success only, copies each read's room to its destination.
+    std::int32_t Exchange(std::vector<std::uint8_t>& stream, const std::vector<PendingRead>& reads);
 
-    std::unique_ptr<IpcTransport> transport_;
+    std::unique_ptr<IpcExchange> exchange_;
     IpcClientOptions options_;
     bool open_ = false;
     std::uint16_t simulatorVersion_ = 0;
-    std::uint32_t sequence_ = 0;
-    std::vector<std::uint8_t> frame_;  // length, sequence, then the queued records
+    std::vector<std::uint8_t> stream_;  // the queued records
     std::vector<PendingRead> reads_;
+    std::vector<IpcExchange::Room> rooms_;
     std::uint64_t counted_ = 0;  // against ipcwire::kRequestLimit
 };

@@ -17,10 +17,15 @@ void AppendU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     out.insert(out.end(), b, b + 4);
 }
 
-void AppendReadRecord(std::vector<std::uint8_t>& out, std::uint32_t offset, std::uint32_t size) {
+std::size_t AppendReadRecord(std::vector<std::uint8_t>& out, std::uint32_t offset,
+                             std::uint32_t size) {
     AppendU32(out, kReadRecord);
     AppendU32(out, offset);
     AppendU32(out, size);
+    AppendU32(out, 0);
+    const std::size_t room = out.size();
+    out.resize(room + size);
+    return room;
 }
 
 void AppendWriteRecord(std::vector<std::uint8_t>& out, std::uint32_t offset, std::uint32_t size,
@@ -32,30 +37,41 @@ void AppendWriteRecord(std::vector<std::uint8_t>& out, std::uint32_t offset, std
     out.insert(out.end(), bytes, bytes + size);
 }
 
+bool WalkStream(const std::uint8_t* stream, std::size_t size, StreamEnd end,
+                std::vector<RequestRecord>& records) {
+    records.clear();
+    std::size_t pos = 0;
+    std::uint64_t counted = 0;
+    for (;;) {
+        if (end == StreamEnd::Length && pos == size) return true;
+        if (size - pos < 4) return false;
+        RequestRecord record;
+        record.kind = GetU32(stream + pos);
+        if (record.kind == kEndOfStream && end == StreamEnd::EndOfStream) return true;
+        if (record.kind != kReadRecord && record.kind != kWriteRecord) return false;
+        const std::size_t header = record.kind == kReadRecord ? kReadHeaderSize : kWriteHeaderSize;
+        if (size - pos < header) return false;
+        record.offset = GetU32(stream + pos + 4);
+        record.size = GetU32(stream + pos + 8);
+        counted += RecordCost(record.kind, record.size);
+        if (counted > kRequestLimit) return false;
+        pos += header;
+        if (size - pos < record.size) return false;
+        record.at = pos;
+        pos += record.size;
+        records.push_back(record);
+    }
+}
+
 ParsedRequest ParseRequestBody(const std::uint8_t* body, std::size_t size) {
     ParsedRequest request;
     if (size < 4) return request;
     request.sequence = GetU32(body);
-    std::size_t pos = 4;
-    std::uint64_t counted = 0;
-    while (pos < size) {
-        if (size - pos < kRecordHeaderSize) return request;
-        RequestRecord record;
-        record.kind = GetU32(body + pos);
-        record.offset = GetU32(body + pos + 4);
-        record.size = GetU32(body + pos + 8);
-        pos += kRecordHeaderSize;
-        counted += RecordCost(record.size);
-        if (counted > kRequestLimit) return request;
-        if (record.kind == kWriteRecord) {
-            if (size - pos < record.size) return request;
-            record.bytes = body + pos;
-            pos += record.size;
-        } else if (record.kind != kReadRecord) {
-            return request;
-        }
-        request.records.push_back(record);
+    if (!WalkStream(body + 4, size - 4, StreamEnd::Length, request.records)) {
+        request.records.clear();
+        return request;
     }
+    for (auto& r : request.records) r.at += 4;
     request.wellFormed = !request.records.empty();
     return request;
 }

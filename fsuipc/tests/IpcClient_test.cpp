@@ -158,6 +158,46 @@ TEST_F(IpcClientTest, OpenReportsHowTheLinkCouldNotBeMade) {
     }
 }
 
+// The Windows exchange can fail while it sets up what comes after the
+// window (message, atom, area, view); the client takes that code as it is,
+// tries no further name and makes no exchange.
+TEST(IpcClientSetUpTest, AFailedSetUpEndsTheOpeningWithItsCode) {
+    struct FakeExchange : IpcExchange {
+        std::int32_t code = 0;
+        std::vector<std::string>* attached;
+        int* tries;
+        std::int32_t Attach(const std::string& name) override {
+            attached->push_back(name);
+            return name == "UIPCMAIN" ? ipc::kNoServer : code;
+        }
+        void Detach() override {}
+        TryOutcome Try(std::vector<std::uint8_t>&, const std::vector<Room>&,
+                       std::chrono::milliseconds) override {
+            ++*tries;
+            return TryOutcome::BadData;
+        }
+    };
+    for (std::int32_t code :
+         {ipc::kRegisterMessageFailed, ipc::kAtomFailed, ipc::kMappingFailed, ipc::kViewFailed}) {
+        SCOPED_TRACE(code);
+        std::vector<std::string> attached;
+        int tries = 0;
+        auto exchange = std::make_unique<FakeExchange>();
+        exchange->code = code;
+        exchange->attached = &attached;
+        exchange->tries = &tries;
+        IpcClientOptions options = FastOptions();
+        options.serverNames = {"UIPCMAIN", "FS98MAIN", "THIRD"};
+        IpcClient client(std::move(exchange), options);
+        std::int32_t result = -1;
+        EXPECT_FALSE(client.OpenIpcLink(0, result));
+        EXPECT_EQ(result, code);
+        EXPECT_EQ(attached, (std::vector<std::string>{"UIPCMAIN", "FS98MAIN"}));
+        EXPECT_EQ(tries, 0);
+        EXPECT_FALSE(client.IsOpen());
+    }
+}
+
 TEST_F(IpcClientTest, OpeningAnOpenLinkFailsAndLeavesItWorking) {
     Open();
     std::uint32_t value = 0x103BD;
@@ -200,7 +240,8 @@ TEST_F(IpcClientTest, DestroyingTheClientReleasesTheLink) {
 }
 
 TEST_F(IpcClientTest, RequestsCountTheirHeadersAgainstTheLimit) {
-    // 12 bytes of header per request: one read of 32500 bytes is the most.
+    // 16 bytes of header per read, 12 per write: one read of 32496 bytes or
+    // one write of 32500 is the most.
     struct Case {
         const char* what;
         std::vector<std::pair<bool, std::uint32_t>> accepted;  // (write?, size)
@@ -208,18 +249,18 @@ TEST_F(IpcClientTest, RequestsCountTheirHeadersAgainstTheLimit) {
         bool lastFits;
     };
     const Case cases[] = {
-        {"one read at the limit", {}, {false, 32500}, true},
-        {"one read a byte past", {}, {false, 32501}, false},
+        {"one read at the limit", {}, {false, 32496}, true},
+        {"one read a byte past", {}, {false, 32497}, false},
         {"one write at the limit", {}, {true, 32500}, true},
         {"one write a byte past", {}, {true, 32501}, false},
         {"several at the limit",
          {{false, 100}, {true, 200}},
-         {false, 32512 - 112 - 212 - 12},
+         {false, 32512 - 116 - 212 - 16},
          true},
-        {"several a byte past", {{false, 100}, {true, 200}}, {true, 32512 - 112 - 212 - 11}, false},
+        {"several a byte past", {{false, 100}, {true, 200}}, {true, 32512 - 116 - 212 - 11}, false},
         {"a size that wraps", {{false, 4}}, {false, 0xFFFFFFFFu}, false},
-        {"an empty request still costs its header", {{false, 32488}}, {false, 0}, true},
-        {"one header too many", {{false, 32489}}, {true, 0}, false},
+        {"an empty request still costs its header", {{false, 32480}}, {false, 0}, true},
+        {"one header too many", {{false, 32481}}, {false, 0}, false},
     };
     std::vector<std::uint8_t> source(32512, 0x5A), first(32512), last(32512);
     for (const auto& c : cases) {

@@ -44,16 +44,37 @@ std::vector<std::uint8_t> SimulatorState::Serve(const std::vector<std::uint8_t>&
     for (const auto& r : request.records) valid = valid && OffsetSpace::Contains(r.offset, r.size);
     if (!valid) return ipcwire::MakeAnswerFrame(request.sequence, ipcwire::kRefused, {});
 
+    std::vector<std::uint8_t> stream = body;
+    CarryOut(request.records, stream.data());
     std::vector<std::uint8_t> data;
-    bool opening = false;
     for (const auto& r : request.records) {
+        if (r.kind != ipcwire::kReadRecord) continue;
+        const auto room = stream.begin() + static_cast<std::ptrdiff_t>(r.at);
+        data.insert(data.end(), room, room + r.size);
+    }
+    return ipcwire::MakeAnswerFrame(request.sequence, 0, data);
+}
+
+bool SimulatorState::ServeArea(std::uint8_t* area, std::size_t size) {
+    RunDueSteps();
+    std::vector<ipcwire::RequestRecord> records;
+    if (!ipcwire::WalkStream(area, size, ipcwire::StreamEnd::EndOfStream, records)) return false;
+    for (const auto& r : records) {
+        if (!OffsetSpace::Contains(r.offset, r.size)) return false;
+    }
+    CarryOut(records, area);
+    return true;
+}
+
+void SimulatorState::CarryOut(const std::vector<ipcwire::RequestRecord>& records,
+                              std::uint8_t* stream) {
+    bool opening = false;
+    for (const auto& r : records) {
         if (r.kind == ipcwire::kReadRecord) {
-            const std::size_t at = data.size();
-            data.resize(at + r.size);
-            space_.Read(r.offset, r.size, data.data() + at);
+            space_.Read(r.offset, r.size, stream + r.at);
             opening = opening || Overlaps(r.offset, r.size, ipcwire::kInterfaceVersionOffset, 4);
         } else {
-            space_.Write(r.offset, r.size, r.bytes);
+            space_.Write(r.offset, r.size, stream + r.at);
             ClientWrote(r.offset, r.size);
         }
     }
@@ -62,7 +83,6 @@ std::vector<std::uint8_t> SimulatorState::Serve(const std::vector<std::uint8_t>&
         start_ = now_();
         RunDueSteps();
     }
-    return ipcwire::MakeAnswerFrame(request.sequence, 0, data);
 }
 
 void SimulatorState::ClientWrote(std::uint32_t offset, std::uint32_t size) {

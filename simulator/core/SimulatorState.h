@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,14 +12,14 @@
 
 // What the stand-in tells a client that opens the link.
 struct SimulatorVersions {
-    std::uint32_t interfaceVersion = 0x00020000;
+    std::uint32_t interfaceVersion = ipcwire::kMinimumInterfaceVersion;
     std::uint16_t simulatorVersion = 9;
     std::uint16_t marker = ipcwire::kInterfaceMarker;
 };
 
-// The stand-in simulator without its socket: the offset space, the hot-key
-// slots, the on-screen message and the scenario, driven by request bodies of
-// the link's protocol.
+// The stand-in simulator without its socket or window: the offset space, the
+// hot-key slots, the on-screen message and the scenario, driven by request
+// streams of the link's protocol.
 //
 // Hot keys: a client arms a slot by writing a non-zero value to it (a zero
 // disarms it). Pressing the key of an armed slot flips the top bit of the
@@ -44,6 +45,11 @@ class SimulatorState {
     // One request body in, its whole answer frame out. A malformed request,
     // or one that reaches past the offset space, is refused with nothing done.
     std::vector<std::uint8_t> Serve(const std::vector<std::uint8_t>& body);
+    // The exchange area as the module serves it: walks the stream up to its
+    // end word and puts each read's bytes in its room. False, with nothing
+    // done, for a stream it cannot walk or one that reaches past the offset
+    // space.
+    bool ServeArea(std::uint8_t* area, std::size_t size);
     // The refusal the server sends while told to refuse everything.
     static std::vector<std::uint8_t> Refusal(const std::vector<std::uint8_t>& body);
 
@@ -68,6 +74,8 @@ class SimulatorState {
     void SetNoteSink(std::function<void(const std::string&)> sink) { noteSink_ = std::move(sink); }
 
   private:
+    // Carries out records already checked, reads into their rooms in `stream`.
+    void CarryOut(const std::vector<ipcwire::RequestRecord>& records, std::uint8_t* stream);
     void ClientWrote(std::uint32_t offset, std::uint32_t size);
     void Note(const std::string& text);
 

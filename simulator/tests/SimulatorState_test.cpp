@@ -55,8 +55,8 @@ TEST(SimulatorStateTest, CarriesOutARequestInOrder) {
                                       .Read(0x616B, 6)
                                       .Read(ipcwire::kInterfaceVersionOffset, 8));
     ASSERT_EQ(a.status, 0u);
-    const Bytes expected = {0, 0, 0, 0, 0, 1, 2, 3,    4,
-                            0, 0, 0, 2, 0, 9, 0, 0xDE, 0xC0};  // versions: 0x20000, 9, marker
+    // versions: 0x19980005, 9, marker
+    const Bytes expected = {0, 0, 0, 0, 0, 1, 2, 3, 4, 0, 5, 0, 0x98, 0x19, 9, 0, 0xDE, 0xFA};
     EXPECT_EQ(a.data, expected);
 }
 

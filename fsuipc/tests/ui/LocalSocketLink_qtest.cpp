@@ -189,7 +189,7 @@ void LocalSocketLinkTest::aBadAnswerWritesNothing() {
         const bool filled = code == 0 && i >= 10 && i < 14;
         if (!filled) QCOMPARE(area[i], std::uint8_t{0xAA});
     }
-    if (code == 0) QCOMPARE(ipcwire::GetU32(area + 10), ipcwire::kMinimumInterfaceVersion * 2);
+    if (code == 0) QCOMPARE(ipcwire::GetU32(area + 10), SimulatorVersions{}.interfaceVersion);
 }
 
 void LocalSocketLinkTest::anUnknownNameIsNoServer() {

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +30,37 @@ const Lines kScenario = {
     "6 set ClockHour=15 ClockMinute=2",
 };
 
+// The recorder's core over the socket link to a stand-in that plays
+// `scenario` on its manual clock, its log going to `folder`.
+struct Flight {
+    Flight(const QTemporaryDir& folder, std::vector<ScenarioStep> scenario)
+        : sim(Options(std::move(scenario))),
+          link(MakeLocalSocketIpcLink(LinkOptions(sim.Name()))),
+          recorder(*link, view, Locale{}) {
+        store.Write("", "FlightDir", PathToCore(folder.path()));
+        recorder.FormCreate(store);
+    }
+    static StandInOptions Options(std::vector<ScenarioStep> scenario) {
+        StandInOptions options;
+        options.scenario = std::move(scenario);
+        options.manualClock = true;
+        return options;
+    }
+    static IpcClientOptions LinkOptions(const std::string& name) {
+        IpcClientOptions options;
+        options.serverNames = {name};
+        options.tries = 2;
+        options.tryTimeout = std::chrono::milliseconds(500);
+        return options;
+    }
+
+    InProcessSimulator sim;
+    std::unique_ptr<IpcClient> link;
+    FakeConnectionView view;
+    MemorySettingsStore store;
+    Recorder recorder;
+};
+
 }  // namespace
 
 class EndToEndFlightTest : public QObject {
@@ -38,21 +70,8 @@ class EndToEndFlightTest : public QObject {
     void scriptedFlightIsLoggedLineByLine() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        StandInOptions options;
-        options.scenario = ParseScenario(kScenario);
-        options.manualClock = true;
-        InProcessSimulator sim(options);
-
-        IpcClientOptions linkOptions;
-        linkOptions.serverNames = {sim.Name()};
-        linkOptions.tries = 2;
-        linkOptions.tryTimeout = std::chrono::milliseconds(500);
-        const auto link = MakeLocalSocketIpcLink(linkOptions);
-        FakeConnectionView view;
-        MemorySettingsStore store;
-        store.Write("", "FlightDir", PathToCore(folder.path()));
-        Recorder recorder(*link, view, Locale{});
-        recorder.FormCreate(store);
+        Flight flight(folder, ParseScenario(kScenario));
+        auto& [sim, link, view, store, recorder] = flight;
 
         recorder.LConnettiClick();
         QCOMPARE(view.status, std::string("Okay"));
@@ -93,6 +112,32 @@ class EndToEndFlightTest : public QObject {
             "END CONNECTION, GOODBYE",
         };
         QCOMPARE(sim.Messages(), messages);
+        QVERIFY(view.errors.empty());
+    }
+
+    // The Windows side flies the same scenario to its own stand-in and must
+    // write this same file: both are pinned to the fixture.
+    void linateLuganoScenarioLogsTheFixture() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        Flight flight(folder, LoadScenario(SCENARIOS_DIR "/linate_lugano.txt"));
+        auto& [sim, link, view, store, recorder] = flight;
+
+        recorder.LConnettiClick();
+        QCOMPARE(view.status, std::string("Okay"));
+        for (std::uint32_t second = 0; second <= 40 && view.timerActive; ++second) {
+            QVERIFY(sim.AdvanceScenarioTo(second));
+            recorder.Timer1Timer();
+        }
+        QCOMPARE(recorder.GetState(), Recorder::State::Ended);
+        recorder.LChiudiClick();
+
+        const auto bytes = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+        };
+        QCOMPARE(bytes(folder.filePath(QStringLiteral("FS98.log"))),
+                 bytes(QStringLiteral(FLIGHT_FIXTURES "/FS98.log")));
         QVERIFY(view.errors.empty());
     }
 };

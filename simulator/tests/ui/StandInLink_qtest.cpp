@@ -192,15 +192,16 @@ void StandInLinkTest::theStandInTakesARequestRightAtTheLimit() {
     auto link = MakeLocalSocketIpcLink(Quick({sim.Name()}));
     std::int32_t result = -1;
     QVERIFY(link->OpenIpcLink(0, result));
-    Bytes written(32500), back(32500);
+    // A write's header is 12 bytes, a read's 16.
+    Bytes written(32500), back(32496);
     for (std::size_t i = 0; i < written.size(); ++i) written[i] = static_cast<std::uint8_t>(i * 7);
     QVERIFY(link->QueueIpcWrite(0x8000, 32500, written.data(), result));
     QVERIFY(link->ProcessIpcQueue(result));
-    QVERIFY(link->QueueIpcRead(0x8000, 32500, back.data(), result));
+    QVERIFY(link->QueueIpcRead(0x8000, 32496, back.data(), result));
     QVERIFY(!link->QueueIpcRead(0, 0, nullptr, result));
     QCOMPARE(result, 15);
     QVERIFY(link->ProcessIpcQueue(result));
-    QVERIFY(back == written);
+    QVERIFY(std::equal(back.begin(), back.end(), written.begin()));
 }
 
 void StandInLinkTest::openingFailsByWhatAnswers() {

@@ -1,0 +1,211 @@
+// simserver.exe: the simulator stand-in on Windows. Serves the recorder's
+// link as the simulator's interface module does, behind a hidden top-level
+// window of class "UIPCMAIN" (or "FS98MAIN"), plays a scenario, prints every
+// on-screen message as "MSG <text>" on standard output and takes hot keys
+// from standard input.
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "IpcProtocol.h"
+#include "RuntimeError.h"
+#include "Scenario.h"
+#include "SimulatorState.h"
+#include "StandInConsole.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: simserver [--class NAME] [--scenario FILE] [--interface-version HEX]\n"
+    "                 [--no-answer | --answer-zero]\n"
+    "Simulator stand-in: serves the recorder's link and prints each on-screen message as\n"
+    "\"MSG <text>\". Keys on standard input, each followed by Enter: w presses the waypoint\n"
+    "key, e the end key, q quits.\n"
+    "  --class NAME               window class to serve under: UIPCMAIN (default) or FS98MAIN\n"
+    "  --scenario FILE            play the scenario in FILE\n"
+    "  --interface-version HEX    the module version shown at 0x3304\n"
+    "  --no-answer                take every request and never answer it\n"
+    "  --answer-zero              answer every request with 0, doing nothing\n";
+
+constexpr UINT_PTR kScenarioTimer = 1;
+constexpr UINT kScenarioTickMs = 50;
+constexpr UINT kKeysMessage = WM_APP + 1;
+
+enum class Answering { Normally, Never, Zero };
+
+struct StandIn {
+    SimulatorState* state = nullptr;
+    UINT message = 0;
+    Answering answering = Answering::Normally;
+    HANDLE quit = nullptr;  // set once q is typed, also while a request is held
+};
+StandIn g_standIn;
+
+void Note(const std::string& text) {
+    std::fprintf(stderr, "simserver: %s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+// What the module does with one request: the area named by the atom, walked
+// and served in place, released again before the answer.
+LRESULT ServeRequest(WPARAM atom) {
+    char name[256];
+    if (GlobalGetAtomNameA(static_cast<ATOM>(atom), name, sizeof name) == 0) return 0;
+    HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, name);
+    if (mapping == nullptr) return 0;
+    auto* view = static_cast<std::uint8_t*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
+    bool served = false;
+    if (view != nullptr) {
+        // Never walk past what was mapped, whatever the client made.
+        MEMORY_BASIC_INFORMATION region{};
+        std::size_t size = 0;
+        if (VirtualQuery(view, &region, sizeof region) != 0) {
+            size = std::min<std::size_t>(region.RegionSize, ipcwire::kExchangeAreaSize);
+        }
+        served = g_standIn.state->ServeArea(view, size);
+        UnmapViewOfFile(view);
+    }
+    CloseHandle(mapping);
+    return served ? 1 : 0;
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == g_standIn.message && message != 0) {
+        switch (g_standIn.answering) {
+            case Answering::Never:
+                // Held until the stand-in quits: the client's tries time out.
+                WaitForSingleObject(g_standIn.quit, INFINITE);
+                return 0;
+            case Answering::Zero:
+                return 0;
+            case Answering::Normally:
+                return ServeRequest(wParam);
+        }
+    }
+    switch (message) {
+        case WM_TIMER:
+            g_standIn.state->RunDueSteps();
+            return 0;
+        case kKeysMessage: {
+            const char key = static_cast<char>(wParam);
+            if (!TakeKeys(*g_standIn.state, &key, 1)) DestroyWindow(window);
+            return 0;
+        }
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+// Keys are optional: when standard input ends, or is not there at all, the
+// stand-in serves on until it is stopped.
+void ReadKeys(HWND window) {
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    char buffer[256];
+    DWORD n = 0;
+    while (input != nullptr && input != INVALID_HANDLE_VALUE &&
+           ReadFile(input, buffer, sizeof buffer, &n, nullptr) && n > 0) {
+        for (DWORD i = 0; i < n; ++i) {
+            if (buffer[i] == 'q') SetEvent(g_standIn.quit);
+            // The state belongs to the window's thread.
+            PostMessageA(window, kKeysMessage, static_cast<unsigned char>(buffer[i]), 0);
+            if (buffer[i] == 'q') return;
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    std::string className = "UIPCMAIN";
+    std::string scenarioPath;
+    SimulatorVersions versions;
+    Answering answering = Answering::Normally;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--class" && hasValue) {
+            className = argv[++i];
+        } else if (arg == "--scenario" && hasValue) {
+            scenarioPath = argv[++i];
+        } else if (arg == "--interface-version" && hasValue) {
+            versions.interfaceVersion =
+                static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 16));
+        } else if (arg == "--no-answer") {
+            answering = Answering::Never;
+        } else if (arg == "--answer-zero") {
+            answering = Answering::Zero;
+        } else {
+            std::fputs(kUsage, arg == "--help" ? stdout : stderr);
+            return arg == "--help" ? 0 : 2;
+        }
+    }
+
+    std::vector<ScenarioStep> scenario;
+    if (!scenarioPath.empty()) {
+        try {
+            scenario = LoadScenario(scenarioPath);
+        } catch (const RuntimeError& e) {
+            std::fprintf(stderr, "simserver: %s: %s\n", scenarioPath.c_str(), e.what());
+            return 2;
+        }
+    }
+
+    SimulatorState state(versions, std::move(scenario));
+    state.SetMessageSink([](const std::string& text) {
+        std::printf("%s\n", MessageLine(text).c_str());
+        std::fflush(stdout);
+    });
+    state.SetNoteSink(Note);
+    g_standIn.state = &state;
+    g_standIn.answering = answering;
+    g_standIn.quit = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    g_standIn.message = RegisterWindowMessageA("FsasmLib:IPC");
+    if (g_standIn.message == 0 || g_standIn.quit == nullptr) {
+        Note("cannot register the link's message");
+        return 1;
+    }
+
+    // Two modules under one class would split the clients between them.
+    if (FindWindowExA(nullptr, nullptr, className.c_str(), nullptr) != nullptr) {
+        Note("another module already serves \"" + className + "\"");
+        return 1;
+    }
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = className.c_str();
+    if (RegisterClassA(&windowClass) == 0) {
+        Note("cannot register the window class \"" + className + "\"");
+        return 1;
+    }
+    // Top-level and never shown.
+    HWND window = CreateWindowExA(0, className.c_str(), "simserver", WS_OVERLAPPED, 0, 0, 0, 0,
+                                  nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (window == nullptr) {
+        Note("cannot create the window \"" + className + "\"");
+        return 1;
+    }
+    SetTimer(window, kScenarioTimer, kScenarioTickMs, nullptr);
+    Note("serving \"" + className + "\"; " + kStandInKeysHelp);
+
+    std::thread(ReadKeys, window).detach();
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return 0;
+}

@@ -1,0 +1,69 @@
+// A whole flight over the Windows link: the recorder's core against
+// simserver.exe playing the Linate to Lugano scenario on its own clock, as a
+// pilot's simulator would. The log it writes is the one the same flight
+// writes on Linux, byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "FakeConnectionView.h"
+#include "Recorder.h"
+#include "SettingsStore.h"
+#include "StandInProcess.h"
+#include "WindowsIpcLink.h"
+
+namespace {
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(WindowsFlightTest, TheLinateLuganoFlightLogsWhatItLogsOnLinux) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("velmara-flight-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+
+    StandInProcess standIn({"--scenario", SCENARIOS_DIR "/linate_lugano.txt"});
+    const auto link = MakeWindowsIpcLink();  // the recorder's own tries and waits
+    FakeConnectionView view;
+    MemorySettingsStore store;
+    store.Write("", "FlightDir", folder.string());
+    Recorder recorder(*link, view, Locale{});
+    recorder.FormCreate(store);
+
+    recorder.LConnettiClick();
+    ASSERT_EQ(view.status, "Okay");
+    // The scenario runs on the stand-in's clock from the opening: the end key
+    // comes at second 31. Ticks come faster than the recorder's second so
+    // that each key is seen well before the next values are set.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (view.timerActive && std::chrono::steady_clock::now() < until) {
+        recorder.Timer1Timer();
+        Sleep(200);
+    }
+    ASSERT_EQ(recorder.GetState(), Recorder::State::Ended);
+    recorder.LChiudiClick();
+
+    EXPECT_EQ(FileBytes((folder / "FS98.log").string()), FileBytes(FLIGHT_FIXTURES "/FS98.log"));
+    const std::vector<std::string> messages = {
+        "Welcome on board by Velmara Airlines and Quorvex 2004",
+        "REGISTERED WAYPOINT #1",
+        "REGISTERED WAYPOINT #2",
+        "REGISTERED WAYPOINT #3",
+        "REGISTERED WAYPOINT #4",
+        "REGISTERED WAYPOINT #5",
+        "REGISTERED WAYPOINT #6",
+        "END CONNECTION, GOODBYE",
+    };
+    EXPECT_EQ(standIn.Messages(messages.size()), messages);
+    EXPECT_TRUE(view.errors.empty());
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
