@@ -1,8 +1,5 @@
 # Helpers that keep the per-folder CMake files short and alike.
 
-# Test helpers that serve the tests and benchmarks of every subsystem.
-set(VELMARA_TEST_SUPPORT ${PROJECT_SOURCE_DIR}/common/tests)
-
 # A core library: plain C++ that must build and test without Qt. The guard runs
 # at build time over every source of the library, so a stray Qt include fails
 # the build instead of slipping through because some include path happens to
@@ -12,7 +9,6 @@ function(velmara_core_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   target_link_libraries(${name} PUBLIC velmara_options ${ARG_LINKS})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.noqt.stamp)
   set(headers)
   foreach(src IN LISTS ARG_SOURCES)
@@ -44,7 +40,6 @@ function(velmara_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmara_options GTest::gtest GTest::gtest_main GTest::gmock ${ARG_LINKS})
-  target_include_directories(${name} PRIVATE ${VELMARA_TEST_SUPPORT})
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
@@ -59,7 +54,6 @@ function(velmara_qtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmara_options Qt6::Test ${ARG_LINKS})
-  target_include_directories(${name} PRIVATE ${VELMARA_TEST_SUPPORT})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
@@ -72,68 +66,61 @@ function(velmara_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmara_options benchmark::benchmark benchmark::benchmark_main ${ARG_LINKS})
-  target_include_directories(${name} PRIVATE ${VELMARA_TEST_SUPPORT})
 endfunction()
 
-# A subsystem folder laid out as core/ (plain C++), ui/ (Qt), tests/
-# (*_test.cpp with GoogleTest against the core, ui/*_qtest.cpp with Qt Test
+# A subsystem folder laid out as core/ (plain C++), qt/ (the Qt shell), tests/
+# (*_test.cpp with GoogleTest against the core, qt/*_qtest.cpp with Qt Test
 # against the shell, one executable each) and bench/ (*.cpp benchmarks).
 # Sources are picked up by pattern so adding a file needs no edit here.
 #
 # win/ holds plain C++ over the Windows API, built only for Windows as the
 # library WIN (on top of the core), with its GoogleTest suite in
-# win/tests/*_test.cpp. Without Qt (the cross build) the ui/ library, its Qt
+# win/tests/*_test.cpp. Without Qt (the cross build) the qt/ library, its Qt
 # Test suites and the benchmarks are left out. TEST_LINKS go to every test and
-# benchmark, UI_TEST_LINKS only to those of the Qt shell.
+# benchmark, QT_TEST_LINKS only to those of the Qt shell.
 function(velmara_subsystem)
-  cmake_parse_arguments(ARG "" "CORE;UI;WIN" "CORE_LINKS;UI_LINKS;WIN_LINKS;TEST_LINKS;UI_TEST_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORE;QT;WIN" "CORE_LINKS;QT_LINKS;WIN_LINKS;TEST_LINKS;QT_TEST_LINKS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   get_filename_component(sub ${dir} NAME)
   file(GLOB core_src CONFIGURE_DEPENDS ${dir}/core/*.cpp)
   if(ARG_CORE AND core_src)
     velmara_core_library(${ARG_CORE} SOURCES ${core_src} LINKS common ${ARG_CORE_LINKS})
-    target_include_directories(${ARG_CORE} PUBLIC ${dir}/core)
   endif()
   file(GLOB win_src CONFIGURE_DEPENDS ${dir}/win/*.cpp)
   if(WIN32 AND ARG_WIN AND win_src)
     velmara_core_library(${ARG_WIN} SOURCES ${win_src} LINKS common ${ARG_CORE} ${ARG_WIN_LINKS})
-    target_include_directories(${ARG_WIN} PUBLIC ${dir}/win)
     file(GLOB win_tests CONFIGURE_DEPENDS ${dir}/win/tests/*_test.cpp)
     if(win_tests)
       velmara_gtest(${sub}_win_tests SOURCES ${win_tests} LINKS ${ARG_WIN} ${ARG_TEST_LINKS})
-      target_include_directories(${sub}_win_tests PRIVATE ${dir}/tests ${dir}/win/tests)
     endif()
   endif()
   file(GLOB unit_tests CONFIGURE_DEPENDS ${dir}/tests/*_test.cpp ${dir}/tests/*.h)
   if(unit_tests AND TARGET ${ARG_CORE})
     velmara_gtest(${sub}_tests SOURCES ${unit_tests} LINKS ${ARG_CORE} ${ARG_TEST_LINKS})
-    target_include_directories(${sub}_tests PRIVATE ${dir}/tests)
   endif()
   if(NOT VELMARA_WITH_QT)
     return()
   endif()
-  file(GLOB ui_src CONFIGURE_DEPENDS ${dir}/ui/*.cpp ${dir}/ui/*.h ${dir}/ui/*.qrc)
-  if(ARG_UI AND ui_src)
-    add_library(${ARG_UI} STATIC ${ui_src})
-    target_include_directories(${ARG_UI} PUBLIC ${dir}/ui)
-    target_link_libraries(${ARG_UI} PUBLIC velmara_options common_qt ${ARG_UI_LINKS})
+  file(GLOB qt_src CONFIGURE_DEPENDS ${dir}/qt/*.cpp ${dir}/qt/*.h ${dir}/qt/*.qrc)
+  if(ARG_QT AND qt_src)
+    add_library(${ARG_QT} STATIC ${qt_src})
+    target_link_libraries(${ARG_QT} PUBLIC velmara_options common_qt ${ARG_QT_LINKS})
     if(TARGET ${ARG_CORE})
-      target_link_libraries(${ARG_UI} PUBLIC ${ARG_CORE})
+      target_link_libraries(${ARG_QT} PUBLIC ${ARG_CORE})
     endif()
   endif()
-  file(GLOB ui_tests CONFIGURE_DEPENDS ${dir}/tests/ui/*_qtest.cpp)
-  foreach(t IN LISTS ui_tests)
+  file(GLOB qt_tests CONFIGURE_DEPENDS ${dir}/tests/qt/*_qtest.cpp)
+  foreach(t IN LISTS qt_tests)
     get_filename_component(n ${t} NAME_WE)
-    velmara_qtest(${sub}_${n} SOURCES ${t} LINKS ${ARG_UI} ${ARG_TEST_LINKS} ${ARG_UI_TEST_LINKS})
-    target_include_directories(${sub}_${n} PRIVATE ${dir}/tests ${dir}/tests/ui)
+    velmara_qtest(${sub}_${n} SOURCES ${t} LINKS ${ARG_QT} ${ARG_TEST_LINKS} ${ARG_QT_TEST_LINKS})
   endforeach()
   file(GLOB benches CONFIGURE_DEPENDS ${dir}/bench/*.cpp)
   foreach(b IN LISTS benches)
     get_filename_component(n ${b} NAME_WE)
     set(links ${ARG_CORE})
-    if(ARG_UI AND TARGET ${ARG_UI})
-      set(links ${ARG_UI})
+    if(ARG_QT AND TARGET ${ARG_QT})
+      set(links ${ARG_QT})
     endif()
-    velmara_benchmark(${sub}_${n} SOURCES ${b} LINKS ${links} ${ARG_TEST_LINKS} ${ARG_UI_TEST_LINKS})
+    velmara_benchmark(${sub}_${n} SOURCES ${b} LINKS ${links} ${ARG_TEST_LINKS} ${ARG_QT_TEST_LINKS})
   endforeach()
 endfunction()

@@ -1,13 +1,13 @@
-#include "Application.h"
+#include "common/qt/Application.h"
 #ifdef _WIN32
-#include "WindowsIpcLink.h"
+#include "fsuipc/win/WindowsIpcLink.h"
 #else
-#include "LocalSocketIpcLink.h"
+#include "fsuipc/qt/LocalSocketIpcLink.h"
 #endif
-#include "QtDialogs.h"
-#include "QtSettingsStore.h"
-#include "SystemLocale.h"
-#include "UConnectMain.h"
+#include "common/qt/QtDialogs.h"
+#include "common/qt/QtSettingsStore.h"
+#include "common/qt/SystemLocale.h"
+#include "recorder/qt/UConnectMain.h"
 
 int main(int argc, char** argv) {
     Application app(argc, argv);

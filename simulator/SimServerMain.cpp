@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <string>
 
-#include "Latin1.h"
-#include "RuntimeError.h"
-#include "Scenario.h"
-#include "SimulatorServer.h"
-#include "SimulatorState.h"
-#include "StandInConsole.h"
+#include "common/core/RuntimeError.h"
+#include "common/qt/Latin1.h"
+#include "simulator/core/Scenario.h"
+#include "simulator/core/SimulatorState.h"
+#include "simulator/core/StandInConsole.h"
+#include "simulator/qt/SimulatorServer.h"
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>

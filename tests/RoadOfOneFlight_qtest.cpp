@@ -6,21 +6,21 @@
 #include <QToolButton>
 #include <filesystem>
 
-#include "FakeServices.h"
-#include "InProcessSimulator.h"
-#include "Latin1.h"
-#include "LineFile.h"
-#include "LocalSocketIpcLink.h"
-#include "Paths.h"
-#include "QtSettingsStore.h"
-#include "ScratchFolder.h"
-#include "TextConvert.h"
-#include "UConnectMain.h"
-#include "UFPilot.h"
-#include "UFview.h"
-#include "USelect.h"
-#include "UnitMain.h"
-#include "WorkbenchFixture.h"
+#include "common/core/LineFile.h"
+#include "common/core/Paths.h"
+#include "common/core/TextConvert.h"
+#include "common/qt/Latin1.h"
+#include "common/qt/QtSettingsStore.h"
+#include "common/tests/ScratchFolder.h"
+#include "fsuipc/qt/LocalSocketIpcLink.h"
+#include "recorder/qt/UConnectMain.h"
+#include "simulator/qt/InProcessSimulator.h"
+#include "workbench/qt/UFPilot.h"
+#include "workbench/qt/UFview.h"
+#include "workbench/qt/USelect.h"
+#include "workbench/qt/UnitMain.h"
+#include "workbench/tests/FakeServices.h"
+#include "workbench/tests/qt/WorkbenchFixture.h"
 
 namespace {
 

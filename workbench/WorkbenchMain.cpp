@@ -1,21 +1,21 @@
 // Quorvexdesk, the pilot's desk. Takes no arguments and reads no environment
 // of its own.
 
-#include "Application.h"
-#include "OneInstance.h"
-#include "QtDialogs.h"
-#include "QtSettingsStore.h"
-#include "SystemLocale.h"
-#include "UDM.h"
-#include "UFPilot.h"
-#include "UnitMain.h"
+#include "common/qt/Application.h"
+#include "common/qt/QtDialogs.h"
+#include "common/qt/QtSettingsStore.h"
+#include "common/qt/SystemLocale.h"
+#include "workbench/qt/OneInstance.h"
+#include "workbench/qt/UDM.h"
+#include "workbench/qt/UFPilot.h"
+#include "workbench/qt/UnitMain.h"
 
 // Windows hands Send Log to Simple MAPI; elsewhere the desktop's composer.
 #ifdef _WIN32
-#include "MapiMailClient.h"
+#include "workbench/win/MapiMailClient.h"
 using PlatformMailClient = MapiMailClient;
 #else
-#include "DesktopMailClient.h"
+#include "workbench/qt/DesktopMailClient.h"
 using PlatformMailClient = DesktopMailClient;
 #endif
 
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
 
     // A second copy only calls the first forward and ends before it makes a
     // window of its own.
-    TOneInstance guard(QCoreApplication::applicationName());
+    OneInstance guard(QCoreApplication::applicationName());
     if (!guard.Claim()) return 0;
 
     TDM DM;
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     TFMain FMain(context);
     TFPilot FPilot(context, &FMain);
     FMain.SetPilotDialog(&FPilot);
-    QObject::connect(&guard, &TOneInstance::activationRequested, &FMain, &TFMain::BringToFront);
+    QObject::connect(&guard, &OneInstance::activationRequested, &FMain, &TFMain::BringToFront);
 
     FMain.show();
     return app.exec();

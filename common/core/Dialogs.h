@@ -18,7 +18,7 @@ struct FileDialogOptions {
 // Message boxes and the standard dialogs, so cores can ask and tell the pilot
 // without a window and tests can answer without a modal loop.
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     // An information box with OK.
     virtual void ShowMessage(const std::string& text) = 0;

@@ -5,7 +5,7 @@
 // The workbench's shared file services: the temporary folder and fresh
 // temporary files, and the shell's copy and delete-to-trash.
 class FileServices {
-public:
+  public:
     virtual ~FileServices() = default;
     // The temporary folder, ending with the platform's separator.
     virtual std::string TempFolder() = 0;

@@ -1,4 +1,4 @@
-#include "LineFile.h"
+#include "common/core/LineFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "RuntimeError.h"
+#include "common/core/RuntimeError.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

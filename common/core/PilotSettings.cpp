@@ -1,4 +1,4 @@
-#include "PilotSettings.h"
+#include "common/core/PilotSettings.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "SettingsStore.h"
+#include "common/core/SettingsStore.h"
 
 // The pilot's five settings as every page of the workbench reads them.
 struct PilotSettings {

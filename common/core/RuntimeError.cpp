@@ -1,4 +1,4 @@
-#include "RuntimeError.h"
+#include "common/core/RuntimeError.h"
 
 namespace errors {
 RuntimeError CannotOpenFile(const std::string& path) {
@@ -16,8 +16,12 @@ RuntimeError NotValidTime(const std::string& text) {
 RuntimeError ListIndexOutOfBounds(long long index) {
     return RuntimeError("List index out of bounds (" + std::to_string(index) + ")");
 }
-RuntimeError RangeCheck() { return RuntimeError("Range check error"); }
-RuntimeError StreamWrite() { return RuntimeError("Stream write error"); }
+RuntimeError RangeCheck() {
+    return RuntimeError("Range check error");
+}
+RuntimeError StreamWrite() {
+    return RuntimeError("Stream write error");
+}
 RuntimeError InvalidDataType(const std::string& name) {
     return RuntimeError("Invalid data type for '" + name + "'");
 }
@@ -27,6 +31,10 @@ RuntimeError FailedToCreateKey(const std::string& key) {
 RuntimeError FailedToSetData(const std::string& name) {
     return RuntimeError("Failed to set data for '" + name + "'");
 }
-RuntimeError DivisionByZero() { return RuntimeError("Floating point division by zero"); }
-RuntimeError InvalidFloatOperation() { return RuntimeError("Invalid floating point operation"); }
+RuntimeError DivisionByZero() {
+    return RuntimeError("Floating point division by zero");
+}
+RuntimeError InvalidFloatOperation() {
+    return RuntimeError("Invalid floating point operation");
+}
 }  // namespace errors

@@ -7,7 +7,7 @@
 // application's error box, so every text is built by one helper below and
 // matches the wording the pilots already know.
 class RuntimeError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

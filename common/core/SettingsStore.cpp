@@ -1,9 +1,9 @@
-#include "SettingsStore.h"
+#include "common/core/SettingsStore.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "RuntimeError.h"
+#include "common/core/RuntimeError.h"
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

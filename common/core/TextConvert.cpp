@@ -1,4 +1,4 @@
-#include "TextConvert.h"
+#include "common/core/TextConvert.h"
 
 #include <charconv>
 #include <chrono>
@@ -6,11 +6,13 @@
 #include <ctime>
 #include <limits>
 
-#include "RuntimeError.h"
+#include "common/core/RuntimeError.h"
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int HexValue(char c) {
     if (IsDigit(c)) return c - '0';
@@ -105,19 +107,24 @@ double TextToTime(std::string_view text, const Locale& locale) {
     return v;
 }
 
-long double RoundHalfEven(long double value) { return std::nearbyintl(value); }
+long double RoundHalfEven(long double value) {
+    return std::nearbyintl(value);
+}
 
 namespace {
 std::int64_t ToInt64Checked(long double whole) {
-    if (!std::isfinite(whole) || whole >= 9223372036854775808.0L ||
-        whole < -9223372036854775808.0L)
+    if (!std::isfinite(whole) || whole >= 9223372036854775808.0L || whole < -9223372036854775808.0L)
         throw errors::InvalidFloatOperation();
     return static_cast<std::int64_t>(whole);
 }
 }  // namespace
 
-std::int64_t RoundToInt64(long double value) { return ToInt64Checked(RoundHalfEven(value)); }
-std::int64_t TruncToInt64(long double value) { return ToInt64Checked(std::truncl(value)); }
+std::int64_t RoundToInt64(long double value) {
+    return ToInt64Checked(RoundHalfEven(value));
+}
+std::int64_t TruncToInt64(long double value) {
+    return ToInt64Checked(std::truncl(value));
+}
 
 std::string FloatToText(long double value) {
     if (!std::isfinite(value)) throw errors::InvalidFloatOperation();
@@ -204,9 +211,15 @@ std::string FormatTime(double dayFraction, std::string_view pattern) {
                 number(h, run);
                 break;
             }
-            case 'H': number(t.hour, run); break;
-            case 'm': number(t.minute, run); break;
-            case 's': number(t.second, run); break;
+            case 'H':
+                number(t.hour, run);
+                break;
+            case 'm':
+                number(t.minute, run);
+                break;
+            case 's':
+                number(t.second, run);
+                break;
             case 'z': {
                 std::string z = std::to_string(t.millisecond);
                 out += run >= 3 ? std::string(3 - z.size(), '0') + z : z;
@@ -222,8 +235,10 @@ std::string FormatTime(double dayFraction, std::string_view pattern) {
                 }
                 break;
             case 'P':
-            case 'p': break;
-            default: out += raw;
+            case 'p':
+                break;
+            default:
+                out += raw;
         }
     });
     return out;
@@ -257,7 +272,8 @@ std::string FormatDate(const Date& date, std::string_view pattern, const Locale&
             case 'y':
                 out += run >= 3 ? ZeroPaddedText(date.year, 4) : Pad2(date.year % 100);
                 break;
-            default: out += raw;
+            default:
+                out += raw;
         }
     });
     return out;

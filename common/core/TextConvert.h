@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "Locale.h"
+#include "common/core/Locale.h"
 
 // Whole-number text as the kit reads it: leading blanks, then either an
 // optional sign and decimal digits, or (without a sign) hexadecimal digits

@@ -13,7 +13,7 @@
 // process. Windows has no such limit: there it is never applied, and the tests
 // that need it skip.
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit([[maybe_unused]] std::uint64_t bytes) {
 #ifndef _WIN32
         std::signal(SIGXFSZ, SIG_IGN);
@@ -31,9 +31,11 @@ public:
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-    bool Applied() const { return applied_; }
+    bool Applied() const {
+        return applied_;
+    }
 
-private:
+  private:
 #ifndef _WIN32
     rlimit old_{};
 #endif

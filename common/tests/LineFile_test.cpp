@@ -1,17 +1,17 @@
-#include "LineFile.h"
+#include "common/core/LineFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "RuntimeError.h"
-#include "ScratchFolder.h"
+#include "common/core/RuntimeError.h"
+#include "common/tests/ScratchFolder.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
-#include "Paths.h"
+#include "common/core/Paths.h"
 #else
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "FileSizeLimit.h"
+#include "common/tests/FileSizeLimit.h"
 #endif
 
 namespace fs = std::filesystem;

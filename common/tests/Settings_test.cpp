@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "PilotSettings.h"
-#include "RuntimeError.h"
-#include "SettingsStore.h"
+#include "common/core/PilotSettings.h"
+#include "common/core/RuntimeError.h"
+#include "common/core/SettingsStore.h"
 
 TEST(SettingsStore, DefaultOnlyWhenMissingAndNamesIgnoreCase) {
     MemorySettingsStore store;
@@ -45,9 +45,8 @@ TEST(PilotSettings, SaveWritesInOrderAndTheNextLoadReadsItBack) {
     LoadPilotSettings(store, current, "C:\\");
     const PilotSettings edited{"ANNA ROSSI", "VLM042", "42", "/home/anna/Flights", ""};
     SavePilotSettings(store, edited, current);
-    const std::vector<std::string> expected = {
-        "/PilotName=ANNA ROSSI", "/ID=VLM042", "/Number=42", "/Flightdir=/home/anna/Flights",
-        "/FS2k4dir="};
+    const std::vector<std::string> expected = {"/PilotName=ANNA ROSSI", "/ID=VLM042", "/Number=42",
+                                               "/Flightdir=/home/anna/Flights", "/FS2k4dir="};
     EXPECT_EQ(store.WriteLog(), expected);
     EXPECT_EQ(current.FlightDir, "/home/anna/Flights");
 

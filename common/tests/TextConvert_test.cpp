@@ -1,11 +1,11 @@
-#include "TextConvert.h"
+#include "common/core/TextConvert.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 
-#include "RuntimeError.h"
+#include "common/core/RuntimeError.h"
 
 TEST(TextToInt, AcceptsTheFormsTheKitReads) {
     struct Case {
@@ -13,11 +13,20 @@ TEST(TextToInt, AcceptsTheFormsTheKitReads) {
         std::int32_t value;
     };
     const Case cases[] = {
-        {"0", 0},           {"42", 42},          {"  42", 42},
-        {"+7", 7},          {"-7", -7},          {"2147483647", 2147483647},
-        {"-2147483648", -2147483647 - 1},        {"$1F", 31},
-        {"x1f", 31},        {"X10", 16},         {"0x10", 16},
-        {"0XfF", 255},      {"$FFFFFFFF", -1},   {"007", 7},
+        {"0", 0},
+        {"42", 42},
+        {"  42", 42},
+        {"+7", 7},
+        {"-7", -7},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"$1F", 31},
+        {"x1f", 31},
+        {"X10", 16},
+        {"0x10", 16},
+        {"0XfF", 255},
+        {"$FFFFFFFF", -1},
+        {"007", 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -26,16 +35,17 @@ TEST(TextToInt, AcceptsTheFormsTheKitReads) {
 }
 
 TEST(TextToInt, RejectsEverythingElseWithTheTextInTheMessage) {
-    const char* cases[] = {"",    "   ",  "12 ",        "1 2",         "12a", "-",
-                           "+",   "$",    "0x",         "-$10",        "1.5", "2147483648",
-                           "-2147483649", "$100000000", "\t5"};
+    const char* cases[] = {"",    "   ",        "12 ",         "1 2",        "12a",
+                           "-",   "+",          "$",           "0x",         "-$10",
+                           "1.5", "2147483648", "-2147483649", "$100000000", "\t5"};
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         try {
             TextToInt(text);
             ADD_FAILURE() << "accepted";
         } catch (const RuntimeError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("'") + text + "' is not a valid integer value");
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("'") + text + "' is not a valid integer value");
         }
     }
 }
@@ -50,11 +60,20 @@ TEST(TextToTime, ReadsClockTimesWithTheLocaleSeparator) {
         double minutes;  // of the day, or -1 for a rejected text
     };
     const Case cases[] = {
-        {"14:5", colon, 14 * 60 + 5},  {"0:00", colon, 0},      {"23:59", colon, 23 * 60 + 59},
-        {" 9:30 ", colon, 9 * 60 + 30}, {"10:00:30", colon, 600.5}, {"9.45", dot, 9 * 60 + 45},
-        {"24:00", colon, -1},           {"12:60", colon, -1},     {"12", colon, -1},
-        {"", colon, -1},                {"a:10", colon, -1},      {"9.45", colon, -1},
-        {"1:2:3:4", colon, -1},         {"12:", colon, -1},
+        {"14:5", colon, 14 * 60 + 5},
+        {"0:00", colon, 0},
+        {"23:59", colon, 23 * 60 + 59},
+        {" 9:30 ", colon, 9 * 60 + 30},
+        {"10:00:30", colon, 600.5},
+        {"9.45", dot, 9 * 60 + 45},
+        {"24:00", colon, -1},
+        {"12:60", colon, -1},
+        {"12", colon, -1},
+        {"", colon, -1},
+        {"a:10", colon, -1},
+        {"9.45", colon, -1},
+        {"1:2:3:4", colon, -1},
+        {"12:", colon, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -81,7 +100,7 @@ TEST(Rounding, HalvesGoToTheEvenNeighbourAndTruncationDropsTowardZero) {
         long double value;
         std::int64_t rounded, truncated;
     };
-    const Case cases[] = {{1.5L, 2, 1}, {2.5L, 2, 2}, {-2.5L, -2, -2}, {-1.5L, -2, -1},
+    const Case cases[] = {{1.5L, 2, 1},     {2.5L, 2, 2},       {-2.5L, -2, -2}, {-1.5L, -2, -1},
                           {0.49999L, 0, 0}, {91.9995L, 92, 91}, {-0.6L, -1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<double>(c.value));

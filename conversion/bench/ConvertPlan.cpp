@@ -1,9 +1,9 @@
 // The largest plan a planner file can give, 2341 points, through both writers.
 #include <benchmark/benchmark.h>
 
-#include "../tests/ConversionTestKit.h"
-#include "FS2000Plan.h"
-#include "FSNavigatorPlan.h"
+#include "conversion/core/FS2000Plan.h"
+#include "conversion/core/FSNavigatorPlan.h"
+#include "conversion/tests/ConversionTestKit.h"
 
 namespace {
 

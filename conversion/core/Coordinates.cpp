@@ -1,8 +1,8 @@
-#include "Coordinates.h"
+#include "conversion/core/Coordinates.h"
 
 #include <cmath>
 
-#include "TextConvert.h"
+#include "common/core/TextConvert.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "FS2000Plan.h"
+#include "conversion/core/FS2000Plan.h"
 
 #include <exception>
 
-#include "Coordinates.h"
-#include "StringRoutines.h"
-#include "TextConvert.h"
+#include "common/core/StringRoutines.h"
+#include "common/core/TextConvert.h"
+#include "conversion/core/Coordinates.h"
 
 namespace {
 

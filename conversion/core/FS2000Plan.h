@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "ConversionOutput.h"
-#include "Dialogs.h"
-#include "FileServices.h"
-#include "PlanFile.h"
-#include "PlannerWaypointFile.h"
+#include "common/core/Dialogs.h"
+#include "common/core/FileServices.h"
+#include "conversion/core/ConversionOutput.h"
+#include "conversion/core/PlanFile.h"
+#include "conversion/core/PlannerWaypointFile.h"
 
 // One waypoint of an FS2000 plan, its texts as the plan's lines carry them.
 struct ACSREC {

@@ -1,12 +1,12 @@
-#include "FSNavigatorPlan.h"
+#include "conversion/core/FSNavigatorPlan.h"
 
 #include <bit>
 #include <exception>
 
-#include "Coordinates.h"
-#include "PlanFile.h"
-#include "PlannerWaypointFile.h"
-#include "RuntimeError.h"
+#include "common/core/RuntimeError.h"
+#include "conversion/core/Coordinates.h"
+#include "conversion/core/PlanFile.h"
+#include "conversion/core/PlannerWaypointFile.h"
 
 namespace {
 

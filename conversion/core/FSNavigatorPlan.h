@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ConversionOutput.h"
-#include "FileServices.h"
+#include "common/core/FileServices.h"
+#include "conversion/core/ConversionOutput.h"
 
 // One point of an FSNavigator plan: 10 bytes, little-endian.
 struct FsnPoint {

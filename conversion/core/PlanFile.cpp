@@ -1,8 +1,8 @@
-#include "PlanFile.h"
+#include "conversion/core/PlanFile.h"
 
 #include <filesystem>
 
-#include "RuntimeError.h"
+#include "common/core/RuntimeError.h"
 
 #ifndef _WIN32
 #include <fcntl.h>

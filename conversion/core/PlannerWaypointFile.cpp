@@ -1,8 +1,8 @@
-#include "PlannerWaypointFile.h"
+#include "conversion/core/PlannerWaypointFile.h"
 
-#include "RuntimeError.h"
-#include "StringRoutines.h"
-#include "TextConvert.h"
+#include "common/core/RuntimeError.h"
+#include "common/core/StringRoutines.h"
+#include "common/core/TextConvert.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "LineFile.h"
+#include "common/core/LineFile.h"
 
 // The planner's point kinds; any other value is a user point.
 enum PointKind : std::int16_t {

@@ -1,4 +1,4 @@
-#include "ByteImage.h"
+#include "conversion/core/ByteImage.h"
 
 #include <gtest/gtest.h>
 

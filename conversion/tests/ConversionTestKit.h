@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
-#include "FileServices.h"
-#include "LineFile.h"
-#include "Paths.h"
-#include "RuntimeError.h"
-#include "ScratchFolder.h"
-#include "StringRoutines.h"
+#include "common/core/Dialogs.h"
+#include "common/core/FileServices.h"
+#include "common/core/LineFile.h"
+#include "common/core/Paths.h"
+#include "common/core/RuntimeError.h"
+#include "common/core/StringRoutines.h"
+#include "common/tests/ScratchFolder.h"
 
 // Planner waypoint files built line by line, and the services the converters
 // and the page reach the outside through, answered from the test.

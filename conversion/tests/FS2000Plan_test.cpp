@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ConversionTestKit.h"
-#include "FS2000Plan.h"
-#include "FileSizeLimit.h"
-#include "RuntimeError.h"
+#include "common/core/RuntimeError.h"
+#include "common/tests/FileSizeLimit.h"
+#include "conversion/core/FS2000Plan.h"
+#include "conversion/tests/ConversionTestKit.h"
 
 using testing::StrEq;
 using testing::ThrowsMessage;

@@ -4,10 +4,10 @@
 #include <bit>
 #include <cstring>
 
-#include "ConversionTestKit.h"
-#include "FSNavigatorPlan.h"
-#include "FileSizeLimit.h"
-#include "RuntimeError.h"
+#include "common/core/RuntimeError.h"
+#include "common/tests/FileSizeLimit.h"
+#include "conversion/core/FSNavigatorPlan.h"
+#include "conversion/tests/ConversionTestKit.h"
 
 using testing::StrEq;
 using testing::ThrowsMessage;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "ConversionTestKit.h"
-#include "PlanFile.h"
+#include "conversion/core/PlanFile.h"
+#include "conversion/tests/ConversionTestKit.h"
 
 namespace {
 
+// Windows gives every user a temporary folder of their own and links there need
+// rights a pilot does not have, so only elsewhere can a link wait at the name.
+#ifndef _WIN32
 // A link at a plan's fixed name is refused, whether its target exists or not,
 // and the file the link names is left exactly as it was.
 TEST(PlanFile, NeverWritesThroughALink) {
@@ -30,5 +33,6 @@ TEST(PlanFile, NeverWritesThroughALink) {
     EXPECT_EQ(ReadFileBytes(logbook), "the pilot's logbook\r\n");
     EXPECT_FALSE(std::filesystem::exists(scratch.File("created-through-the-link")));
 }
+#endif
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ConversionTestKit.h"
-#include "Coordinates.h"
-#include "PlannerWaypointFile.h"
-#include "RuntimeError.h"
+#include "common/core/RuntimeError.h"
+#include "conversion/core/Coordinates.h"
+#include "conversion/core/PlannerWaypointFile.h"
+#include "conversion/tests/ConversionTestKit.h"
 
 using testing::StrEq;
 using testing::ThrowsMessage;

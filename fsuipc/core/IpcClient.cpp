@@ -1,10 +1,10 @@
-#include "IpcClient.h"
+#include "fsuipc/core/IpcClient.h"
 
 #include <cstring>
 #include <thread>
 
-#include "IpcProtocol.h"
-#include "SocketExchange.h"
+#include "fsuipc/core/IpcProtocol.h"
+#include "fsuipc/core/SocketExchange.h"
 
 IpcClient::IpcClient(std::unique_ptr<IpcExchange> exchange, IpcClientOptions options)
     : exchange_(std::move(exchange)), options_(std::move(options)) {}

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "IpcExchange.h"
-#include "IpcLink.h"
-#include "IpcTransport.h"
+#include "fsuipc/core/IpcExchange.h"
+#include "fsuipc/core/IpcLink.h"
+#include "fsuipc/core/IpcTransport.h"
 
 // Tries, waits and server names of the link. The defaults are the ones the
 // recorder runs with; tests pass short ones.

@@ -1,4 +1,4 @@
-#include "IpcLink.h"
+#include "fsuipc/core/IpcLink.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "IpcProtocol.h"
+#include "fsuipc/core/IpcProtocol.h"
 
 #include <cstring>
 

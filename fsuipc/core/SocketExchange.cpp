@@ -1,9 +1,9 @@
-#include "SocketExchange.h"
+#include "fsuipc/core/SocketExchange.h"
 
 #include <cstring>
 
-#include "IpcLink.h"
-#include "IpcProtocol.h"
+#include "fsuipc/core/IpcLink.h"
+#include "fsuipc/core/IpcProtocol.h"
 
 namespace {
 // Sequence numbers wrap, so "earlier" is judged on the distance backwards.

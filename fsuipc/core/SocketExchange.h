@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "IpcExchange.h"
-#include "IpcTransport.h"
+#include "fsuipc/core/IpcExchange.h"
+#include "fsuipc/core/IpcTransport.h"
 
 // The exchange over a byte stream: the socket framing of IpcProtocol.h, with
 // a fresh sequence number for every try.

@@ -1,4 +1,4 @@
-#include "WindowsIpcLink.h"
+#include "fsuipc/win/WindowsIpcLink.h"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "IpcLink.h"
-#include "IpcProtocol.h"
+#include "fsuipc/core/IpcLink.h"
+#include "fsuipc/core/IpcProtocol.h"
 
 namespace {
 constexpr const char* kMessageName = "FsasmLib:IPC";

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "IpcClient.h"
-#include "IpcExchange.h"
+#include "fsuipc/core/IpcClient.h"
+#include "fsuipc/core/IpcExchange.h"
 
 // The exchange with the simulator's own interface module on Windows: its
 // window, the registered message "FsasmLib:IPC", a page-file mapping named

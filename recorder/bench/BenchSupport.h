@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "../tests/FakeConnectionView.h"
-#include "../tests/FakeIpcLink.h"
-#include "Recorder.h"
-#include "ScratchFolder.h"
+#include "common/tests/ScratchFolder.h"
+#include "recorder/core/Recorder.h"
+#include "recorder/tests/FakeConnectionView.h"
+#include "recorder/tests/FakeIpcLink.h"
 
 // A recorder on a fake link, with a flight folder of its own that holds a
 // log of `lines` typical waypoint lines.

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "recorder/bench/BenchSupport.h"
 
 // Connect answered Yes on a 70000-line log: the file read and split, the
 // memo filled, the counters set, the keys armed.

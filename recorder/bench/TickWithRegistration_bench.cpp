@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
+#include "recorder/bench/BenchSupport.h"
 
 // One tick in which the waypoint key was pressed, on a flight whose log
 // already holds 10000 lines: two sampling exchanges, the registration's

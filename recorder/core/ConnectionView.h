@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "LineFile.h"
+#include "common/core/LineFile.h"
 
 // What the connection logic needs from its window. The window implements it
 // with widgets; tests implement it with plain records of what was shown.

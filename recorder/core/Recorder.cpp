@@ -1,10 +1,10 @@
-#include "Recorder.h"
+#include "recorder/core/Recorder.h"
 
 #include <bit>
 
-#include "Paths.h"
-#include "RuntimeError.h"
-#include "WaypointRecord.h"
+#include "common/core/Paths.h"
+#include "common/core/RuntimeError.h"
+#include "recorder/core/WaypointRecord.h"
 
 // The simulator's words are little-endian and are read straight into the
 // snapshot's fields and written straight from our own.

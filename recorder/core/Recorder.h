@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "ConnectionView.h"
-#include "IpcLink.h"
-#include "LineFile.h"
-#include "Locale.h"
-#include "PilotSettings.h"
-#include "SettingsStore.h"
-#include "SimSnapshot.h"
+#include "common/core/LineFile.h"
+#include "common/core/Locale.h"
+#include "common/core/PilotSettings.h"
+#include "common/core/SettingsStore.h"
+#include "fsuipc/core/IpcLink.h"
+#include "recorder/core/ConnectionView.h"
+#include "recorder/core/SimSnapshot.h"
 
 namespace recorder {
 // The values the hot-key slots are armed with; a slot whose read-back value

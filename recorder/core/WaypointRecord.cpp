@@ -1,12 +1,12 @@
-#include "WaypointRecord.h"
+#include "recorder/core/WaypointRecord.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "RuntimeError.h"
-#include "TextConvert.h"
+#include "common/core/RuntimeError.h"
+#include "common/core/TextConvert.h"
 
 namespace {
 

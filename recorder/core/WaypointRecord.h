@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "SimSnapshot.h"
+#include "recorder/core/SimSnapshot.h"
 
 // One line of the flight log "FS98.log": eighteen fields joined by ",", with
 // no blanks, quoting or escaping. The workbench reads the first ten back, so

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ConnectionView.h"
+#include "recorder/core/ConnectionView.h"
 
 // Keeps what the window would show. Every call is also noted in the journal
 // it shares with the fake link, so tests can check the order of the steps.

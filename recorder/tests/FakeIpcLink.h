@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "IpcLink.h"
+#include "fsuipc/core/IpcLink.h"
 
 // A simulator's offset space behind the link, answering in-process. Tests
 // script failures and read back every exchange the recorder made.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FakeIpcLink.h"
-#include "ScratchFolder.h"
-#include "SimSnapshot.h"
+#include "common/tests/ScratchFolder.h"
+#include "recorder/core/SimSnapshot.h"
+#include "recorder/tests/FakeIpcLink.h"
 
 // Puts a sample where the simulator serves it.
 inline void PutSnapshot(FakeIpcLink& link, const SimSnapshot& s) {

@@ -1,13 +1,13 @@
-#include "Recorder.h"
+#include "recorder/core/Recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "FakeConnectionView.h"
-#include "Paths.h"
-#include "RecorderTestSupport.h"
-#include "WaypointRecord.h"
+#include "common/core/Paths.h"
+#include "recorder/core/WaypointRecord.h"
+#include "recorder/tests/FakeConnectionView.h"
+#include "recorder/tests/RecorderTestSupport.h"
 
 namespace fs = std::filesystem;
 using namespace recorder;

@@ -1,4 +1,4 @@
-#include "WaypointRecord.h"
+#include "recorder/core/WaypointRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "RuntimeError.h"
+#include "common/core/RuntimeError.h"
 
 namespace {
 

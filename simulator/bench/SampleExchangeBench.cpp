@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "InProcessSimulator.h"
-#include "LocalSocketIpcLink.h"
-#include "SimValues.h"
+#include "fsuipc/qt/LocalSocketIpcLink.h"
+#include "simulator/core/SimValues.h"
+#include "simulator/qt/InProcessSimulator.h"
 
 static void SampleExchange(benchmark::State& state) {
     InProcessSimulator sim;

@@ -1,4 +1,4 @@
-#include "OffsetSpace.h"
+#include "simulator/core/OffsetSpace.h"
 
 #include <cstring>
 

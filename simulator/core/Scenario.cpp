@@ -1,10 +1,10 @@
-#include "Scenario.h"
+#include "simulator/core/Scenario.h"
 
 #include <algorithm>
 #include <charconv>
 #include <string_view>
 
-#include "RuntimeError.h"
+#include "common/core/RuntimeError.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "LineFile.h"
-#include "SimValues.h"
+#include "common/core/LineFile.h"
+#include "simulator/core/SimValues.h"
 
 enum class HotKey { Waypoint, End };
 

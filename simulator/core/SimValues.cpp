@@ -1,11 +1,11 @@
-#include "SimValues.h"
+#include "simulator/core/SimValues.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-#include "OffsetSpace.h"
-#include "RuntimeError.h"
+#include "common/core/RuntimeError.h"
+#include "simulator/core/OffsetSpace.h"
 
 namespace {
 

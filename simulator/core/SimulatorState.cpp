@@ -1,4 +1,4 @@
-#include "SimulatorState.h"
+#include "simulator/core/SimulatorState.h"
 
 #include <chrono>
 #include <cmath>

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "IpcProtocol.h"
-#include "OffsetSpace.h"
-#include "Scenario.h"
+#include "fsuipc/core/IpcProtocol.h"
+#include "simulator/core/OffsetSpace.h"
+#include "simulator/core/Scenario.h"
 
 // What the stand-in tells a client that opens the link.
 struct SimulatorVersions {

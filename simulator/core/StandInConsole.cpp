@@ -1,4 +1,4 @@
-#include "StandInConsole.h"
+#include "simulator/core/StandInConsole.h"
 
 std::string MessageLine(const std::string& text) {
     std::string line = "MSG " + text;

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "SimulatorState.h"
+#include "simulator/core/SimulatorState.h"
 
 // What the stand-in program shows and takes on its console, the same on
 // every platform.

@@ -1,11 +1,11 @@
-#include "Scenario.h"
+#include "simulator/core/Scenario.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "RuntimeError.h"
+#include "common/core/RuntimeError.h"
 
 namespace {
 

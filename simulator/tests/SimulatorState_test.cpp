@@ -1,10 +1,10 @@
-#include "SimulatorState.h"
+#include "simulator/core/SimulatorState.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "IpcProtocol.h"
+#include "fsuipc/core/IpcProtocol.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include <string>
 #include <thread>
 
-#include "IpcProtocol.h"
-#include "RuntimeError.h"
-#include "Scenario.h"
-#include "SimulatorState.h"
-#include "StandInConsole.h"
+#include "common/core/RuntimeError.h"
+#include "fsuipc/core/IpcProtocol.h"
+#include "simulator/core/Scenario.h"
+#include "simulator/core/SimulatorState.h"
+#include "simulator/core/StandInConsole.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "FakeConnectionView.h"
-#include "Recorder.h"
-#include "SettingsStore.h"
-#include "StandInProcess.h"
-#include "WindowsIpcLink.h"
+#include "common/core/SettingsStore.h"
+#include "fsuipc/win/WindowsIpcLink.h"
+#include "recorder/core/Recorder.h"
+#include "recorder/tests/FakeConnectionView.h"
+#include "tests/win/StandInProcess.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <memory>
 
-#include "IpcLink.h"
-#include "SimValues.h"
-#include "SimulatorState.h"
-#include "StandInProcess.h"
-#include "WindowsIpcLink.h"
+#include "fsuipc/core/IpcLink.h"
+#include "fsuipc/win/WindowsIpcLink.h"
+#include "simulator/core/SimValues.h"
+#include "simulator/core/SimulatorState.h"
+#include "tests/win/StandInProcess.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "IpcLink.h"
-#include "SimValues.h"
-#include "StandInProcess.h"
-#include "WindowsIpcLink.h"
+#include "fsuipc/core/IpcLink.h"
+#include "fsuipc/win/WindowsIpcLink.h"
+#include "simulator/core/SimValues.h"
+#include "tests/win/StandInProcess.h"
 
 int main() {
     constexpr int kWarmUp = 200;

@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include "../tests/FakeServices.h"
-#include "../tests/PlannerExport.h"
-#include "ScratchFolder.h"
-#include "ReportPreparation.h"
+#include "common/tests/ScratchFolder.h"
+#include "workbench/core/ReportPreparation.h"
+#include "workbench/tests/FakeServices.h"
+#include "workbench/tests/PlannerExport.h"
 
 namespace {
 

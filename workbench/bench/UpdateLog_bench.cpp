@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include "../tests/FakeServices.h"
-#include "../tests/UpdateLogFixture.h"
-#include "ScratchFolder.h"
-#include "UpdateLog.h"
+#include "common/tests/ScratchFolder.h"
+#include "workbench/core/UpdateLog.h"
+#include "workbench/tests/FakeServices.h"
+#include "workbench/tests/UpdateLogFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CpString.h"
+#include "workbench/core/CpString.h"
 
 std::string LeftCopy(const std::string& text, int n) {
     if (n < 1) return {};

@@ -1,4 +1,4 @@
-#include "EditorDocument.h"
+#include "workbench/core/EditorDocument.h"
 
 namespace {
 

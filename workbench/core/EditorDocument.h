@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Dialogs.h"
-#include "LineFile.h"
+#include "common/core/Dialogs.h"
+#include "common/core/LineFile.h"
 
 // The report editor's files: how a document is read and written, where its
 // one-generation backup goes, and the dialogs that choose it.

@@ -1,10 +1,10 @@
-#include "FuelBlock.h"
+#include "workbench/core/FuelBlock.h"
 
 #include <cmath>
 #include <limits>
 
-#include "RuntimeError.h"
-#include "TextConvert.h"
+#include "common/core/RuntimeError.h"
+#include "common/core/TextConvert.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "LineFile.h"
+#include "common/core/LineFile.h"
 
 // The fuel block in the tail of a navigation-log report: the rate line and the
 // subtotal, reserve, taxi and total lines below it, each in gallons with the

@@ -1,9 +1,9 @@
-#include "NavigationLogReport.h"
+#include "workbench/core/NavigationLogReport.h"
 
 #include <initializer_list>
 
-#include "StringRoutines.h"
-#include "TimeText.h"
+#include "common/core/StringRoutines.h"
+#include "workbench/core/TimeText.h"
 
 namespace report {
 

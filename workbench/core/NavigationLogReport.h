@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "LineFile.h"
+#include "common/core/LineFile.h"
 
 // The layout of "Report.log": the head and tail templates and the builders of
 // the table's rows and of the totals line. Every reader of the report finds

@@ -1,4 +1,4 @@
-#include "RecentFiles.h"
+#include "workbench/core/RecentFiles.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "SettingsStore.h"
+#include "common/core/SettingsStore.h"
 
 // The report editor's list of the files used most recently, newest first.
 // A path is one entry whatever the case of its letters, and keeps the

@@ -1,13 +1,13 @@
-#include "ReportPreparation.h"
+#include "workbench/core/ReportPreparation.h"
 
 #include <optional>
 
-#include "CpString.h"
-#include "FuelBlock.h"
-#include "Paths.h"
-#include "RuntimeError.h"
-#include "StringRoutines.h"
-#include "TextConvert.h"
+#include "common/core/Paths.h"
+#include "common/core/RuntimeError.h"
+#include "common/core/StringRoutines.h"
+#include "common/core/TextConvert.h"
+#include "workbench/core/CpString.h"
+#include "workbench/core/FuelBlock.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "Dialogs.h"
-#include "FileServices.h"
-#include "LineFile.h"
-#include "Locale.h"
-#include "NavigationLogReport.h"
-#include "PilotSettings.h"
+#include "common/core/Dialogs.h"
+#include "common/core/FileServices.h"
+#include "common/core/LineFile.h"
+#include "common/core/Locale.h"
+#include "common/core/PilotSettings.h"
+#include "workbench/core/NavigationLogReport.h"
 
 // Prepare Log: turns the flight planner's navigation-log export into
 // "Report.log" in the flight folder.

@@ -1,15 +1,21 @@
-#include "TimeText.h"
+#include "workbench/core/TimeText.h"
 
-#include "CpString.h"
-#include "RuntimeError.h"
-#include "StringRoutines.h"
-#include "TextConvert.h"
+#include "common/core/RuntimeError.h"
+#include "common/core/StringRoutines.h"
+#include "common/core/TextConvert.h"
+#include "workbench/core/CpString.h"
 
-std::string IntToText(std::int32_t n) { return std::to_string(n); }
+std::string IntToText(std::int32_t n) {
+    return std::to_string(n);
+}
 
-std::string LeftText(const std::string& text, int n) { return LeftCopy(text, n); }
+std::string LeftText(const std::string& text, int n) {
+    return LeftCopy(text, n);
+}
 
-std::string FillText(char c, int n) { return RepeatChar(c, n); }
+std::string FillText(char c, int n) {
+    return RepeatChar(c, n);
+}
 
 std::string PadLeftText(const std::string& text, char c, int width) {
     return PadLeft(c, text, width);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Locale.h"
+#include "common/core/Locale.h"
 
 // Number and clock-time texts of the report.
 std::string IntToText(std::int32_t n);

@@ -1,12 +1,12 @@
-#include "UpdateLog.h"
+#include "workbench/core/UpdateLog.h"
 
-#include "CpString.h"
-#include "FuelBlock.h"
-#include "NavigationLogReport.h"
-#include "RuntimeError.h"
-#include "StringRoutines.h"
-#include "TextConvert.h"
-#include "TimeText.h"
+#include "common/core/RuntimeError.h"
+#include "common/core/StringRoutines.h"
+#include "common/core/TextConvert.h"
+#include "workbench/core/CpString.h"
+#include "workbench/core/FuelBlock.h"
+#include "workbench/core/NavigationLogReport.h"
+#include "workbench/core/TimeText.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "Dialogs.h"
-#include "LineFile.h"
-#include "Locale.h"
-#include "UpdateLogInput.h"
+#include "common/core/Dialogs.h"
+#include "common/core/LineFile.h"
+#include "common/core/Locale.h"
+#include "workbench/core/UpdateLogInput.h"
 
 // Update Log: merges the recorded flight into the report open in the editor.
 // Row positions count from 0 at the table's first line: 0 is the Depart row,

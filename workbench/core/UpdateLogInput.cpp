@@ -1,11 +1,11 @@
-#include "UpdateLogInput.h"
+#include "workbench/core/UpdateLogInput.h"
 
-#include "CpString.h"
-#include "NavigationLogReport.h"
-#include "Paths.h"
-#include "RuntimeError.h"
-#include "TextConvert.h"
-#include "TimeText.h"
+#include "common/core/Paths.h"
+#include "common/core/RuntimeError.h"
+#include "common/core/TextConvert.h"
+#include "workbench/core/CpString.h"
+#include "workbench/core/NavigationLogReport.h"
+#include "workbench/core/TimeText.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
-#include "LineFile.h"
-#include "Locale.h"
+#include "common/core/Dialogs.h"
+#include "common/core/LineFile.h"
+#include "common/core/Locale.h"
 
 // The three reading steps of Update Log: the recorded flight, the report's
 // checkpoint table, and the check that the two describe the same flight.

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "EditorDocument.h"
-#include "RuntimeError.h"
-#include "ScratchFolder.h"
+#include "common/core/RuntimeError.h"
+#include "common/tests/ScratchFolder.h"
+#include "workbench/core/EditorDocument.h"
 
 #ifndef _WIN32
 #include <signal.h>
@@ -21,7 +21,7 @@
 #include <chrono>
 #include <thread>
 
-#include "FileSizeLimit.h"
+#include "common/tests/FileSizeLimit.h"
 #endif
 
 namespace fs = std::filesystem;

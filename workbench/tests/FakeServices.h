@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
-#include "FileServices.h"
-#include "Paths.h"
+#include "common/core/Dialogs.h"
+#include "common/core/FileServices.h"
+#include "common/core/Paths.h"
 
 // Dialogs that answer from fields and remember what they were asked.
 class FakeDialogs : public Dialogs {

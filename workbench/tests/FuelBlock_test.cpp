@@ -1,13 +1,13 @@
-#include "FuelBlock.h"
+#include "workbench/core/FuelBlock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <charconv>
 
-#include "NavigationLogReport.h"
-#include "RuntimeError.h"
-#include "ScratchFolder.h"
+#include "common/core/RuntimeError.h"
+#include "common/tests/ScratchFolder.h"
+#include "workbench/core/NavigationLogReport.h"
 
 using testing::StrEq;
 using testing::ThrowsMessage;

@@ -1,8 +1,8 @@
-#include "NavigationLogReport.h"
+#include "workbench/core/NavigationLogReport.h"
 
 #include <gtest/gtest.h>
 
-#include "CpString.h"
+#include "workbench/core/CpString.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "LineFile.h"
+#include "common/core/LineFile.h"
 
 // Planner navigation-log exports written column by column (columns from 1),
 // for the cases that are easier to read as code than as fixture files.

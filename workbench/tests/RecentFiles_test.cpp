@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RecentFiles.h"
+#include "workbench/core/RecentFiles.h"
 
 using Entries = std::vector<std::string>;
 

@@ -1,4 +1,4 @@
-#include "ReportPreparation.h"
+#include "workbench/core/ReportPreparation.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "CpString.h"
-#include "FakeServices.h"
-#include "PlannerExport.h"
-#include "RuntimeError.h"
-#include "ScratchFolder.h"
+#include "common/core/RuntimeError.h"
+#include "common/tests/ScratchFolder.h"
+#include "workbench/core/CpString.h"
+#include "workbench/tests/FakeServices.h"
+#include "workbench/tests/PlannerExport.h"
 
 namespace pe = planner_export;
 using testing::StrEq;
@@ -386,7 +386,8 @@ TEST_F(PrepareLog, FailuresStopTheRunWhereTheyStand) {
          nullptr, "Floating point division by zero", kBeforeFuel},
         {"no folder for the report", good,
          [](PrepareBench& b) { b.settings.FlightDir += "/missing"; },
-         std::string("Cannot create file <flight>/missing") + kPathSeparator + "Report.log", kBeforeFuel},
+         std::string("Cannot create file <flight>/missing") + kPathSeparator + "Report.log",
+         kBeforeFuel},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "CpString.h"
-#include "StringRoutines.h"
-#include "TimeText.h"
+#include "common/core/StringRoutines.h"
+#include "workbench/core/CpString.h"
+#include "workbench/core/TimeText.h"
 
 TEST(CpString, FieldsOfSeparatedLines) {
     struct Case {

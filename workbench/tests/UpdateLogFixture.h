@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "LineFile.h"
-#include "UpdateLogInput.h"
+#include "common/core/LineFile.h"
+#include "workbench/core/UpdateLogInput.h"
 
 // A report prepared for LIRF -> ALPHA -> BRAVO -> LIRN (legs of 45, 30 and 60
 // miles, planned 10:00 to 11:15) and the flight log the recorder wrote for it,

@@ -1,13 +1,13 @@
-#include "UpdateLogInput.h"
+#include "workbench/core/UpdateLogInput.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "FakeServices.h"
-#include "RuntimeError.h"
-#include "ScratchFolder.h"
-#include "TextConvert.h"
-#include "UpdateLogFixture.h"
+#include "common/core/RuntimeError.h"
+#include "common/core/TextConvert.h"
+#include "common/tests/ScratchFolder.h"
+#include "workbench/tests/FakeServices.h"
+#include "workbench/tests/UpdateLogFixture.h"
 
 using testing::StrEq;
 using testing::ThrowsMessage;

@@ -1,12 +1,12 @@
-#include "UpdateLog.h"
+#include "workbench/core/UpdateLog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "FakeServices.h"
-#include "RuntimeError.h"
-#include "ScratchFolder.h"
-#include "UpdateLogFixture.h"
+#include "common/core/RuntimeError.h"
+#include "common/tests/ScratchFolder.h"
+#include "workbench/tests/FakeServices.h"
+#include "workbench/tests/UpdateLogFixture.h"
 
 using testing::ElementsAre;
 using testing::StrEq;

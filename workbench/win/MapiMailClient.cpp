@@ -1,4 +1,4 @@
-#include "MapiMailClient.h"
+#include "workbench/win/MapiMailClient.h"
 
 #include <windows.h>
 // clang-format off: mapi.h needs the types of windows.h first.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "MailClient.h"
+#include "common/core/MailClient.h"
 
 // Windows' own mail hand-off: Simple MAPI's MAPISendMail from the mail DLL,
 // loaded only when a message is sent, so the program starts and runs on a

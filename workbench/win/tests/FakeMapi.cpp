@@ -1,7 +1,7 @@
 // A stand-in for the mail DLL: it answers MAPISendMail with the result a test
 // set and keeps what it was given, so the client's side of the call can be
 // checked without a mail program.
-#include "FakeMapi.h"
+#include "workbench/win/tests/FakeMapi.h"
 
 #include <windows.h>
 // clang-format off: mapi.h needs the types of windows.h first.

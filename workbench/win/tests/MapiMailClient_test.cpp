@@ -1,9 +1,9 @@
-#include "MapiMailClient.h"
+#include "workbench/win/MapiMailClient.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "FakeMapi.h"
+#include "workbench/win/tests/FakeMapi.h"
 
 namespace {
 

@@ -1,0 +1,43 @@
+#include "common/qt/Application.h"
+
+#include <QMessageBox>
+#include <QStringDecoder>
+#include <exception>
+
+namespace {
+std::function<void(const QString&)>& ErrorSink() {
+    static std::function<void(const QString&)> sink;
+    return sink;
+}
+// An error's text mixes paths, in the file system's encoding, with texts read
+// from the pilot's 8-bit files; whichever way it decodes cleanly is the one.
+QString ErrorText(const char* what) {
+    QStringDecoder local(QStringDecoder::System);
+    const QString text = local.decode(QByteArrayView(what));
+    return local.hasError() ? QString::fromLatin1(what) : text;
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        ShowErrorBox(ErrorText(e.what()));
+    }
+    return false;
+}
+
+void Application::ShowErrorBox(const QString& text) {
+    if (ErrorSink()) {
+        ErrorSink()(text);
+        return;
+    }
+    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Error"), text);
+}
+
+void Application::SetErrorSink(std::function<void(const QString&)> sink) {
+    ErrorSink() = std::move(sink);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <functional>
+
+// The application object of both programs. A run-time error that escapes an
+// event handler ends that handler only: it is caught here, in the one place
+// every event passes, shown in the application's error box, and the program
+// runs on.
+class Application : public QApplication {
+  public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // The error box: a stop icon, the title "Error", the text, OK.
+    static void ShowErrorBox(const QString& text);
+    // Tests replace the box to see what would have been shown.
+    static void SetErrorSink(std::function<void(const QString&)> sink);
+};

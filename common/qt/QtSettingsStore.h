@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <memory>
+
+#include "common/core/SettingsStore.h"
+
+// The pilot's settings section on this machine: on Windows the registry key
+// HKEY_CURRENT_USER\Software\Quorvex2004; elsewhere the INI file
+// Quorvex2004.ini in the user's configuration folder ($XDG_CONFIG_HOME, else
+// ~/.config), the section's own values in [General] and each subkey in a
+// group of its name. The file holds the characters a person would type there
+// (UTF-8); each value reaches the core as settings::KindOf says.
+class QtSettingsStore : public SettingsStore {
+  public:
+    QtSettingsStore();
+    // An INI file at this path, whatever the platform (tests).
+    explicit QtSettingsStore(const QString& iniPath);
+
+    static QString DefaultLocation();
+
+    std::optional<std::string> ReadValue(const std::string& subkey,
+                                         const std::string& name) override;
+    void Write(const std::string& subkey, const std::string& name,
+               const std::string& value) override;
+    void DeleteSubkey(const std::string& subkey) override;
+
+  private:
+    // The stored spelling of `name` in `subkey`, or "" when there is none.
+    QString StoredName(const std::string& subkey, const std::string& name);
+    // QSettings reports the first error it met for as long as it lives, so a
+    // store that failed once starts afresh before it writes again.
+    void StartAfreshAfterAnError();
+    QString location_;
+    QSettings::Format format_;
+    std::unique_ptr<QSettings> settings_;
+};

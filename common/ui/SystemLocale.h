@@ -1,9 +1,0 @@
-#pragma once
-
-#include <QLocale>
-
-#include "Locale.h"
-
-// The formats of the user's regional settings, read once at start-up.
-Locale LocaleFrom(const QLocale& locale);
-inline Locale SystemLocale() { return LocaleFrom(QLocale::system()); }

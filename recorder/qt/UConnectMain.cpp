@@ -1,0 +1,154 @@
+#include "recorder/qt/UConnectMain.h"
+
+#include <QAudioDevice>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMediaDevices>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QSoundEffect>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "common/qt/Latin1.h"
+
+// The sound sits in this library's resources, which a static library only
+// brings into the program when something asks for them by name.
+static void LoadRecorderResources() {
+    Q_INIT_RESOURCE(recorder);
+}
+
+namespace {
+
+QToolButton* MakeButton(QWidget* parent, const char* name, const QString& text,
+                        const QString& hint) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setFixedSize(100, 48);
+    return button;
+}
+
+}  // namespace
+
+TFConnection::TFConnection(IpcLink& link, SettingsStore& store, Dialogs& dialogs, Locale locale,
+                           QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      dialogs_(dialogs),
+      recorder_(link, *this, std::move(locale)) {
+    LoadRecorderResources();
+    setObjectName(QStringLiteral("FConnection"));
+    setWindowTitle(QStringLiteral("Connection V1.0b"));
+    resize(463, 270);
+
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("ControlBar1"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setFixedHeight(57);
+    bar->toggleViewAction()->setEnabled(false);
+    addToolBar(Qt::TopToolBarArea, bar);
+
+    connect_ = MakeButton(bar, "LConnetti", tr("Connect"), QStringLiteral("Connect to FSim"));
+    disconnect_ = MakeButton(bar, "LChiudi", tr("Disconnect"), QStringLiteral("Disconnect FS"));
+    autoReg_ = MakeButton(bar, "VrAuto", QStringLiteral("AutoReg"), QString());
+    autoReg_->setCheckable(true);
+    autoReg_->setChecked(false);
+    autoReg_->setStyleSheet(QStringLiteral(
+        "QToolButton#VrAuto { background: #008000; color: white; font-weight: bold; }"
+        "QToolButton#VrAuto:checked { background: #00FF00; color: black; }"));
+    bar->addWidget(connect_);
+    bar->addWidget(disconnect_);
+    bar->addWidget(autoReg_);
+
+    memo_ = new QPlainTextEdit(this);
+    memo_->setObjectName(QStringLiteral("Memo1"));
+    memo_->setReadOnly(true);
+    memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    setCentralWidget(memo_);
+
+    auto* statusBar = new QStatusBar(this);
+    statusBar->setObjectName(QStringLiteral("Status"));
+    statusBar->setSizeGripEnabled(false);
+    status_ = new QLabel(statusBar);
+    status_->setObjectName(QStringLiteral("StatusPanel0"));
+    status_->setMinimumWidth(50);
+    statusBar->addWidget(status_, 1);
+    setStatusBar(statusBar);
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("Timer1"));
+    timer_->setInterval(1000);
+
+    connect(connect_, &QToolButton::clicked, this, &TFConnection::LConnettiClick);
+    connect(disconnect_, &QToolButton::clicked, this, &TFConnection::LChiudiClick);
+    connect(timer_, &QTimer::timeout, this, &TFConnection::Timer1Timer);
+
+    recorder_.FormCreate(store);
+}
+
+TFConnection::~TFConnection() = default;
+
+void TFConnection::Timer1Timer() {
+    // An exchange with a simulator that stalls holds this thread for up to
+    // 21 s. When it returns, the event loop hands out the tick that came due
+    // meanwhile before the clicks that waited just as long, so a Disconnect
+    // pressed during the stall would sit through the next stalled exchange
+    // as well. Whatever waits goes first; when that was Disconnect, the
+    // recorder finds its tick switched off and leaves the closed link alone.
+    // A tick delivered while that input is handled has nothing to add to the
+    // one that is about to run.
+    if (handlingWaitingInput_) return;
+    {
+        const QScopedValueRollback handling(handlingWaitingInput_, true);
+        QCoreApplication::processEvents();
+    }
+    recorder_.Timer1Timer();
+}
+
+bool TFConnection::AskYesNo(const std::string& question) {
+    return dialogs_.AskYesNo(question);
+}
+
+void TFConnection::ShowStatus(const std::string& text) {
+    status_->setText(FromLatin1(text));
+}
+
+void TFConnection::ShowMemoLines(const Lines& lines) {
+    // One text for the whole list: a resumed log can be tens of thousands of lines.
+    memo_->setPlainText(RowsFromLines(lines));
+}
+
+void TFConnection::AppendMemoLine(const std::string& line) {
+    memo_->appendPlainText(FromLatin1(line));
+}
+
+void TFConnection::SetTimerActive(bool active) {
+    if (active)
+        timer_->start();
+    else
+        timer_->stop();
+}
+
+bool TFConnection::AutoRegOn() {
+    return autoReg_->isChecked();
+}
+
+void TFConnection::PlayRegistrationSound() {
+    // With no output device the registration goes on in silence.
+    if (QMediaDevices::audioOutputs().isEmpty()) return;
+    if (!sound_) {
+        sound_ = new QSoundEffect(this);
+        sound_->setSource(QUrl(QStringLiteral("qrc:/recorder/registered.wav")));
+    }
+    sound_->play();
+}
+
+void TFConnection::ShowError(const std::string& text) {
+    dialogs_.ShowError(text);
+}

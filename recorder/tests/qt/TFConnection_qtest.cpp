@@ -1,0 +1,244 @@
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+
+#include <qpa/qwindowsysteminterface.h>
+
+#include "common/core/LineFile.h"
+#include "common/qt/Latin1.h"
+#include "fsuipc/qt/LocalSocketIpcLink.h"
+#include "recorder/qt/UConnectMain.h"
+#include "recorder/tests/FakeIpcLink.h"
+#include "simulator/qt/InProcessSimulator.h"
+
+namespace {
+
+// Answers the resume question from a field and keeps the error boxes.
+class AnsweringDialogs : public Dialogs {
+  public:
+    bool yes = false;
+    std::vector<std::string> questions;
+    std::vector<std::string> errors;
+
+    void ShowMessage(const std::string&) override {}
+    void ShowError(const std::string& text) override { errors.push_back(text); }
+    bool AskYesNo(const std::string& question) override {
+        questions.push_back(question);
+        return yes;
+    }
+    std::optional<std::string> OpenFileName(FileDialogOptions&) override { return {}; }
+    std::optional<std::string> SaveFileName(FileDialogOptions&) override { return {}; }
+    std::optional<std::string> BrowseFolder(const std::string&, const std::string&) override {
+        return {};
+    }
+};
+
+template <typename T>
+T* Child(QWidget& window, const char* name) {
+    auto* child = window.findChild<T*>(QLatin1String(name));
+    if (!child) qFatal("no widget %s", name);
+    return child;
+}
+
+QString StatusText(QWidget& window) {
+    return Child<QStatusBar>(window, "Status")->findChild<QLabel*>()->text();
+}
+
+// A click as the window system delivers it: queued behind whatever the
+// thread is busy with, handed out by the event loop.
+void QueueClick(QWidget& button) {
+    QWindow* window = button.window()->windowHandle();
+    const QPoint centre = button.rect().center();
+    const QPointF local = button.mapTo(button.window(), centre);
+    const QPointF global = button.mapToGlobal(centre);
+    using Queued = QWindowSystemInterface::AsynchronousDelivery;
+    QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, Qt::LeftButton,
+                                                     Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, Qt::NoButton,
+                                                     Qt::LeftButton, QEvent::MouseButtonRelease);
+}
+
+// The recorder's real link, noting what the recorder asks of it; a test can
+// have something happen as the next exchange starts.
+class WatchedLink : public IpcLink {
+  public:
+    explicit WatchedLink(IpcLink& link) : link_(link) {}
+
+    std::vector<std::string> journal;
+    std::function<void()> atNextExchange;
+
+    bool OpenIpcLink(std::uint32_t version, std::int32_t& result) override {
+        journal.push_back("open");
+        return link_.OpenIpcLink(version, result);
+    }
+    bool QueueIpcRead(std::uint32_t offset, std::uint32_t size, void* destination,
+                      std::int32_t& result) override {
+        journal.push_back("read");
+        return link_.QueueIpcRead(offset, size, destination, result);
+    }
+    bool QueueIpcWrite(std::uint32_t offset, std::uint32_t size, const void* source,
+                       std::int32_t& result) override {
+        journal.push_back("write");
+        return link_.QueueIpcWrite(offset, size, source, result);
+    }
+    bool ProcessIpcQueue(std::int32_t& result) override {
+        if (auto act = std::exchange(atNextExchange, nullptr)) act();
+        journal.push_back("exchange");
+        return link_.ProcessIpcQueue(result);
+    }
+    void CloseIpcLink() override {
+        journal.push_back("close");
+        link_.CloseIpcLink();
+    }
+
+  private:
+    IpcLink& link_;
+};
+
+}  // namespace
+
+class TFConnectionTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        QVERIFY(folder.isValid());
+        store = MemorySettingsStore{};
+        store.Write("", "FlightDir", PathToCore(folder.path()));
+        dialogs = AnsweringDialogs{};
+        link = FakeIpcLink{};
+    }
+
+    void windowHasTheNamedControlsInPlace() {
+        TFConnection w(link, store, dialogs, Locale{});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Connection V1.0b"));
+        QCOMPARE(w.size(), QSize(463, 270));
+        QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(Child<QToolBar>(w, "ControlBar1")->height(), 57);
+
+        auto* connect = Child<QToolButton>(w, "LConnetti");
+        auto* disconnect = Child<QToolButton>(w, "LChiudi");
+        auto* autoReg = Child<QToolButton>(w, "VrAuto");
+        QCOMPARE(connect->toolTip(), QStringLiteral("Connect to FSim"));
+        QCOMPARE(disconnect->toolTip(), QStringLiteral("Disconnect FS"));
+        QCOMPARE(connect->size(), QSize(100, 48));
+        QVERIFY(connect->x() < disconnect->x() && disconnect->x() < autoReg->x());
+        QCOMPARE(autoReg->text(), QStringLiteral("AutoReg"));
+        QVERIFY(autoReg->isCheckable() && !autoReg->isChecked());
+
+        QVERIFY(Child<QPlainTextEdit>(w, "Memo1")->isReadOnly());
+        auto* timer = Child<QTimer>(w, "Timer1");
+        QCOMPARE(timer->interval(), 1000);
+        QVERIFY(!timer->isActive());
+        QVERIFY(dialogs.errors.empty());
+    }
+
+    void flightWithTheWindowsControls() {
+        TFConnection w(link, store, dialogs, Locale{});
+        w.show();
+        link.openFailure = ipc::kNoServer;
+        QTest::mouseClick(Child<QToolButton>(w, "LConnetti"), Qt::LeftButton);
+        QCOMPARE(StatusText(w), QStringLiteral("Cannot link to FSUIPC or WideClient"));
+        QVERIFY(dialogs.questions.empty());
+
+        link.openFailure = 0;
+        QTest::mouseClick(Child<QToolButton>(w, "LConnetti"), Qt::LeftButton);
+        QCOMPARE(StatusText(w), QStringLiteral("Okay"));
+        QCOMPARE(dialogs.questions, std::vector<std::string>{"Resume Broken Connection?"});
+        auto* timer = Child<QTimer>(w, "Timer1");
+        QVERIFY(timer->isActive());
+
+        // The switch is read by the tick: the counter starts at 1, the value is 2.
+        QTest::mouseClick(Child<QToolButton>(w, "VrAuto"), Qt::LeftButton);
+        link.Put(offsets::kGps616C, std::uint32_t{2});
+        link.Put(offsets::kClockHour, std::uint8_t{9});
+        timer->setInterval(5);
+        QSignalSpy ticks(timer, &QTimer::timeout);
+        QVERIFY(ticks.wait(2000));
+        auto* memo = Child<QPlainTextEdit>(w, "Memo1");
+        QTRY_COMPARE(memo->blockCount(), 1);
+        QVERIFY(memo->toPlainText().startsWith(QStringLiteral("9:0,")));
+
+        QTest::mouseClick(Child<QToolButton>(w, "LChiudi"), Qt::LeftButton);
+        QCOMPARE(StatusText(w), QStringLiteral("Closed"));
+        QVERIFY(!timer->isActive());
+        const Lines saved = LoadLines(PathToCore(folder.filePath(QStringLiteral("FS98.log"))));
+        QCOMPARE(saved.size(), std::size_t{1});
+        QCOMPARE(FromLatin1(saved[0]), memo->toPlainText());
+        QVERIFY(dialogs.errors.empty());
+    }
+
+    void resumedLogFillsTheMemo() {
+        const std::string path = PathToCore(folder.filePath(QStringLiteral("FS98.log")));
+        SaveLines(path, {"one", "tw\xE9"});
+        dialogs.yes = true;
+        TFConnection w(link, store, dialogs, Locale{});
+        auto* memo = Child<QPlainTextEdit>(w, "Memo1");
+        memo->setPlainText(QStringLiteral("earlier"));
+        QTest::mouseClick(Child<QToolButton>(w, "LConnetti"), Qt::LeftButton);
+        QCOMPARE(memo->toPlainText(), QStringLiteral("one\ntw") + QChar(0xE9));
+    }
+
+    void disconnectPressedWhileTheSimulatorStallsWaitsForThatExchangeOnly() {
+        InProcessSimulator sim;
+        IpcClientOptions options;
+        options.serverNames = {sim.Name()};
+        options.tries = 2;
+        options.tryTimeout = std::chrono::milliseconds(150);
+        options.pause = std::chrono::milliseconds(10);
+        const auto client = MakeLocalSocketIpcLink(options);
+        WatchedLink watched(*client);
+        TFConnection w(watched, store, dialogs, Locale{});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(Child<QToolButton>(w, "LConnetti"), Qt::LeftButton);
+        QCOMPARE(StatusText(w), QStringLiteral("Okay"));
+        // Well inside one stalled exchange, so the tick is due again when it ends,
+        // as the real second is inside the real 21.
+        Child<QTimer>(w, "Timer1")->setInterval(20);
+
+        sim.StopAnswering();
+        watched.atNextExchange = [&] {
+            QueueClick(*Child<QToolButton>(w, "LChiudi"));
+            watched.journal.push_back("click");
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(StatusText(w), QStringLiteral("Closed"), 10000);
+        QTest::qWait(100);  // ticks that were still to come would show now
+
+        // The exchange that stalled, then Disconnect: no tick's exchange between.
+        const auto click = std::find(watched.journal.begin(), watched.journal.end(), "click");
+        QString sinceClick;
+        for (auto it = click; it != watched.journal.end(); ++it)
+            sinceClick += QString::fromStdString(*it) + ' ';
+        QCOMPARE(sinceClick, QStringLiteral("click exchange close "));
+        QVERIFY(!Child<QTimer>(w, "Timer1")->isActive());
+        QVERIFY(QFile::exists(folder.filePath(QStringLiteral("FS98.log"))));
+        QVERIFY(dialogs.errors.empty());
+    }
+
+    void errorsGoToTheErrorBox() {
+        store.PutNonText("", "FlightDir");
+        TFConnection w(link, store, dialogs, Locale{});
+        QCOMPARE(dialogs.errors, std::vector<std::string>{"Invalid data type for 'FlightDir'"});
+        QCOMPARE(w.Connection().FlightDir(), std::string());
+    }
+
+  private:
+    QTemporaryDir folder;
+    MemorySettingsStore store;
+    AnsweringDialogs dialogs;
+    FakeIpcLink link;
+};
+
+QTEST_MAIN(TFConnectionTest)
+#include "TFConnection_qtest.moc"

@@ -1,0 +1,379 @@
+#include "fsuipc/core/IpcClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "fsuipc/core/IpcProtocol.h"
+#include "simulator/core/SimulatorState.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The client's far side in memory: the simulator stand-in's state answers
+// every request at once, unless a test takes over with `respond`. Nothing
+// here waits, so a silent server costs no time.
+struct FakeWire {
+    std::set<std::string> servers{"UIPCMAIN"};
+    SimulatorState simulator;
+    // Bytes sent back for a request body; by default the simulator's answer.
+    std::function<Bytes(const Bytes& body)> respond;
+    bool lost = false;  // the connection is gone
+    int attempts = 0;   // sends tried, delivered or not
+    std::string connectedTo;
+    bool connected = false;
+    std::deque<std::uint8_t> inbound;
+};
+
+class FakeTransport : public IpcTransport {
+  public:
+    explicit FakeTransport(std::shared_ptr<FakeWire> wire) : wire_(std::move(wire)) {}
+
+    bool Connect(const std::string& name) override {
+        wire_->connected = wire_->servers.count(name) > 0;
+        wire_->connectedTo = wire_->connected ? name : "";
+        return wire_->connected;
+    }
+    void Disconnect() override {
+        wire_->connected = false;
+        wire_->inbound.clear();
+    }
+    bool Send(const std::uint8_t* bytes, std::size_t size) override {
+        ++wire_->attempts;
+        if (!wire_->connected || wire_->lost) return false;
+        const Bytes body(bytes + 4, bytes + size);
+        EXPECT_EQ(ipcwire::GetU32(bytes), size - 4);
+        const Bytes answer = wire_->respond ? wire_->respond(body) : wire_->simulator.Serve(body);
+        wire_->inbound.insert(wire_->inbound.end(), answer.begin(), answer.end());
+        return true;
+    }
+    ReceiveStatus Receive(std::uint8_t* bytes, std::size_t size, Clock::time_point) override {
+        if (wire_->inbound.size() < size) {
+            return wire_->lost ? ReceiveStatus::Lost : ReceiveStatus::TimedOut;
+        }
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes[i] = wire_->inbound.front();
+            wire_->inbound.pop_front();
+        }
+        return ReceiveStatus::Done;
+    }
+    std::size_t Pending() override { return wire_->inbound.size(); }
+    void DiscardPending() override { wire_->inbound.clear(); }
+
+  private:
+    std::shared_ptr<FakeWire> wire_;
+};
+
+IpcClientOptions FastOptions() {
+    IpcClientOptions options;
+    options.tries = 4;
+    options.pause = std::chrono::milliseconds(0);
+    return options;
+}
+
+class IpcClientTest : public ::testing::Test {
+  protected:
+    void MakeClient(IpcClientOptions options = FastOptions()) {
+        client = std::make_unique<IpcClient>(std::make_unique<FakeTransport>(wire), options);
+    }
+    void Open() {
+        MakeClient();
+        ASSERT_TRUE(client->OpenIpcLink(0, result)) << result;
+    }
+
+    std::shared_ptr<FakeWire> wire = std::make_shared<FakeWire>();
+    std::unique_ptr<IpcClient> client;
+    std::int32_t result = -1;
+};
+
+TEST(IpcResultTextTest, GivesTheStatusTextOfEveryCodeAndNothingOutside) {
+    EXPECT_EQ(IpcResultText(0), "Okay");
+    EXPECT_EQ(IpcResultText(2), "Cannot link to FSUIPC or WideClient");
+    EXPECT_EQ(IpcResultText(14),
+              "Maybe running on WideClient, but FS not running on Server, or wrong FSUIPC");
+    EXPECT_EQ(IpcResultText(15),
+              "Read or Write request cannot be added, memory for Process is full");
+    for (std::int32_t code = 0; code <= 15; ++code) EXPECT_NE(IpcResultText(code), "") << code;
+    EXPECT_EQ(IpcResultText(-1), "");
+    EXPECT_EQ(IpcResultText(16), "");
+}
+
+TEST_F(IpcClientTest, OpenReportsHowTheLinkCouldNotBeMade) {
+    struct Case {
+        const char* what;
+        std::set<std::string> servers;
+        SimulatorVersions versions;
+        std::uint32_t requested;
+        std::function<Bytes(const Bytes&)> respond;
+        bool lost;
+        std::int32_t code;
+        const char* connectedTo;
+    };
+    SimulatorVersions old;
+    old.interfaceVersion = ipcwire::kMinimumInterfaceVersion - 1;
+    SimulatorVersions foreign;
+    foreign.marker = 0x1234;
+    const auto silent = [](const Bytes&) { return Bytes{}; };
+    const auto refusing = [](const Bytes& body) { return SimulatorState::Refusal(body); };
+    const Case cases[] = {
+        {"first name answers", {"UIPCMAIN", "FS98MAIN"}, {}, 0, {}, false, 0, "UIPCMAIN"},
+        {"second name answers", {"FS98MAIN"}, {}, 0, {}, false, 0, "FS98MAIN"},
+        {"requested version present", {"UIPCMAIN"}, {}, 9, {}, false, 0, "UIPCMAIN"},
+        {"no server", {}, {}, 0, {}, false, ipc::kNoServer, ""},
+        {"old interface, first name", {"UIPCMAIN"}, old, 0, {}, false, ipc::kWrongVersion, ""},
+        {"foreign server, first name", {"UIPCMAIN"}, foreign, 0, {}, false, ipc::kWrongVersion, ""},
+        {"old interface, second name",
+         {"FS98MAIN"},
+         old,
+         0,
+         {},
+         false,
+         ipc::kWrongVersionOnSecondName,
+         ""},
+        {"other simulator version", {"UIPCMAIN"}, {}, 8, {}, false, ipc::kSimNotRequested, ""},
+        {"handshake unanswered", {"UIPCMAIN"}, {}, 0, silent, false, ipc::kTimedOut, ""},
+        {"handshake undeliverable", {"UIPCMAIN"}, {}, 0, {}, true, ipc::kSendFailed, ""},
+        {"handshake refused", {"UIPCMAIN"}, {}, 0, refusing, false, ipc::kBadData, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wire = std::make_shared<FakeWire>();
+        wire->servers = c.servers;
+        wire->simulator = SimulatorState(c.versions);
+        wire->respond = c.respond;
+        wire->lost = c.lost;
+        MakeClient();
+        EXPECT_EQ(client->OpenIpcLink(c.requested, result), c.code == 0);
+        EXPECT_EQ(result, c.code);
+        EXPECT_EQ(client->IsOpen(), c.code == 0);
+        // A failed open leaves no connection behind.
+        EXPECT_EQ(wire->connected ? wire->connectedTo : "", c.connectedTo);
+        EXPECT_EQ(client->SimulatorVersion(), c.code == 0 ? 9 : 0);
+    }
+}
+
+// The Windows exchange can fail while it sets up what comes after the
+// window (message, atom, area, view); the client takes that code as it is,
+// tries no further name and makes no exchange.
+TEST(IpcClientSetUpTest, AFailedSetUpEndsTheOpeningWithItsCode) {
+    struct FakeExchange : IpcExchange {
+        std::int32_t code = 0;
+        std::vector<std::string>* attached;
+        int* tries;
+        std::int32_t Attach(const std::string& name) override {
+            attached->push_back(name);
+            return name == "UIPCMAIN" ? ipc::kNoServer : code;
+        }
+        void Detach() override {}
+        TryOutcome Try(std::vector<std::uint8_t>&, const std::vector<Room>&,
+                       std::chrono::milliseconds) override {
+            ++*tries;
+            return TryOutcome::BadData;
+        }
+    };
+    for (std::int32_t code :
+         {ipc::kRegisterMessageFailed, ipc::kAtomFailed, ipc::kMappingFailed, ipc::kViewFailed}) {
+        SCOPED_TRACE(code);
+        std::vector<std::string> attached;
+        int tries = 0;
+        auto exchange = std::make_unique<FakeExchange>();
+        exchange->code = code;
+        exchange->attached = &attached;
+        exchange->tries = &tries;
+        IpcClientOptions options = FastOptions();
+        options.serverNames = {"UIPCMAIN", "FS98MAIN", "THIRD"};
+        IpcClient client(std::move(exchange), options);
+        std::int32_t result = -1;
+        EXPECT_FALSE(client.OpenIpcLink(0, result));
+        EXPECT_EQ(result, code);
+        EXPECT_EQ(attached, (std::vector<std::string>{"UIPCMAIN", "FS98MAIN"}));
+        EXPECT_EQ(tries, 0);
+        EXPECT_FALSE(client.IsOpen());
+    }
+}
+
+TEST_F(IpcClientTest, OpeningAnOpenLinkFailsAndLeavesItWorking) {
+    Open();
+    std::uint32_t value = 0x103BD;
+    ASSERT_TRUE(client->QueueIpcWrite(0x3210, 4, &value, result));
+    wire->servers.clear();  // a second open may not reconnect anywhere
+    EXPECT_FALSE(client->OpenIpcLink(0, result));
+    EXPECT_EQ(result, ipc::kAlreadyOpen);
+    EXPECT_TRUE(client->ProcessIpcQueue(result));  // the queued write survived
+    EXPECT_EQ(wire->simulator.Space().ReadUnsigned(0x3210, 4), 0x103BDu);
+}
+
+TEST_F(IpcClientTest, EveryOperationOfAClosedLinkFailsWithNotOpen) {
+    MakeClient();
+    std::uint8_t buffer[4] = {};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "never opened" : "closed");
+        EXPECT_FALSE(client->QueueIpcRead(0x3210, 4, buffer, result));
+        EXPECT_EQ(result, ipc::kNotOpen);
+        EXPECT_FALSE(client->QueueIpcWrite(0x3210, 4, buffer, result));
+        EXPECT_EQ(result, ipc::kNotOpen);
+        EXPECT_FALSE(client->ProcessIpcQueue(result));
+        EXPECT_EQ(result, ipc::kNotOpen);
+        client->CloseIpcLink();
+        client->CloseIpcLink();
+        ASSERT_TRUE(client->OpenIpcLink(0, result));
+        ASSERT_TRUE(client->QueueIpcRead(0x3210, 4, buffer, result));
+        client->CloseIpcLink();
+        EXPECT_FALSE(wire->connected);
+    }
+    // The queue did not outlive the close: a fresh link starts empty.
+    ASSERT_TRUE(client->OpenIpcLink(0, result));
+    EXPECT_FALSE(client->ProcessIpcQueue(result));
+    EXPECT_EQ(result, ipc::kNothingQueued);
+}
+
+TEST_F(IpcClientTest, DestroyingTheClientReleasesTheLink) {
+    Open();
+    client.reset();
+    EXPECT_FALSE(wire->connected);
+}
+
+TEST_F(IpcClientTest, RequestsCountTheirHeadersAgainstTheLimit) {
+    // 16 bytes of header per read, 12 per write: one read of 32496 bytes or
+    // one write of 32500 is the most.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<bool, std::uint32_t>> accepted;  // (write?, size)
+        std::pair<bool, std::uint32_t> last;
+        bool lastFits;
+    };
+    const Case cases[] = {
+        {"one read at the limit", {}, {false, 32496}, true},
+        {"one read a byte past", {}, {false, 32497}, false},
+        {"one write at the limit", {}, {true, 32500}, true},
+        {"one write a byte past", {}, {true, 32501}, false},
+        {"several at the limit",
+         {{false, 100}, {true, 200}},
+         {false, 32512 - 116 - 212 - 16},
+         true},
+        {"several a byte past", {{false, 100}, {true, 200}}, {true, 32512 - 116 - 212 - 11}, false},
+        {"a size that wraps", {{false, 4}}, {false, 0xFFFFFFFFu}, false},
+        {"an empty request still costs its header", {{false, 32480}}, {false, 0}, true},
+        {"one header too many", {{false, 32481}}, {false, 0}, false},
+    };
+    std::vector<std::uint8_t> source(32512, 0x5A), first(32512), last(32512);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wire = std::make_shared<FakeWire>();
+        Open();
+        std::uint32_t offset = 0;
+        for (auto [write, size] : c.accepted) {
+            ASSERT_TRUE(write ? client->QueueIpcWrite(offset, size, source.data(), result)
+                              : client->QueueIpcRead(offset, size, first.data(), result));
+            offset += size;
+        }
+        const auto [write, size] = c.last;
+        const bool fits = write ? client->QueueIpcWrite(offset, size, source.data(), result)
+                                : client->QueueIpcRead(offset, size, last.data(), result);
+        EXPECT_EQ(fits, c.lastFits);
+        EXPECT_EQ(result, c.lastFits ? ipc::kOkay : ipc::kQueueFull);
+        // The refusal keeps what was queued before, and the stand-in takes a
+        // request right at the limit.
+        if (!c.accepted.empty() || c.lastFits) {
+            EXPECT_TRUE(client->ProcessIpcQueue(result));
+            EXPECT_EQ(result, ipc::kOkay);
+        }
+    }
+}
+
+TEST_F(IpcClientTest, AnExchangeCarriesOutTheQueueInOrder) {
+    Open();
+    std::uint32_t armed = 0x103BD;
+    std::uint32_t before = 0xDEADBEEF, after = 0xDEADBEEF;
+    ASSERT_TRUE(client->QueueIpcRead(0x3210, 4, &before, result));
+    ASSERT_TRUE(client->QueueIpcWrite(0x3210, 4, &armed, result));
+    armed = 0;  // the write took its bytes when queued
+    ASSERT_TRUE(client->QueueIpcRead(0x3210, 4, &after, result));
+    // Nothing is written until the exchange.
+    EXPECT_EQ(before, 0xDEADBEEFu);
+    ASSERT_TRUE(client->ProcessIpcQueue(result));
+    EXPECT_EQ(result, ipc::kOkay);
+    EXPECT_EQ(before, 0u);
+    EXPECT_EQ(after, 0x103BDu);
+    EXPECT_FALSE(client->ProcessIpcQueue(result));
+    EXPECT_EQ(result, ipc::kNothingQueued);
+}
+
+TEST_F(IpcClientTest, AFailedExchangeWritesNoDestinationAndEmptiesTheQueue) {
+    struct Case {
+        const char* what;
+        std::function<void(FakeWire&)> breakIt;
+        std::int32_t code;
+        int attempts;
+    };
+    const Case cases[] = {
+        {"silent", [](FakeWire& w) { w.respond = [](const Bytes&) { return Bytes{}; }; },
+         ipc::kTimedOut, 4},
+        {"gone", [](FakeWire& w) { w.lost = true; }, ipc::kSendFailed, 4},
+        {"refusing",
+         [](FakeWire& w) { w.respond = [](const Bytes& b) { return SimulatorState::Refusal(b); }; },
+         ipc::kBadData, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wire = std::make_shared<FakeWire>();
+        Open();
+        std::uint32_t value = 0xDEADBEEF;
+        ASSERT_TRUE(client->QueueIpcRead(0x3380, 4, &value, result));
+        c.breakIt(*wire);
+        wire->attempts = 0;
+        EXPECT_FALSE(client->ProcessIpcQueue(result));
+        EXPECT_EQ(result, c.code);
+        EXPECT_EQ(wire->attempts, c.attempts);
+        EXPECT_EQ(value, 0xDEADBEEFu);
+        EXPECT_FALSE(client->ProcessIpcQueue(result));
+        EXPECT_EQ(result, ipc::kNothingQueued);
+    }
+}
+
+TEST_F(IpcClientTest, ATryThatGetsNoAnswerIsRepeatedAndALateAnswerSkipped) {
+    Open();
+    wire->simulator.Apply({0x616C, {7, 0, 0, 0}});
+    // The first two tries go unanswered; the answer to the first one turns up
+    // during the third, ahead of the third's own.
+    int tries = 0;
+    Bytes firstAnswer;
+    wire->respond = [&](const Bytes& body) {
+        ++tries;
+        if (tries == 1) firstAnswer = wire->simulator.Serve(body);
+        if (tries < 3) return Bytes{};
+        Bytes both = firstAnswer;
+        const Bytes own = wire->simulator.Serve(body);
+        both.insert(both.end(), own.begin(), own.end());
+        return both;
+    };
+    std::uint32_t value = 0;
+    ASSERT_TRUE(client->QueueIpcRead(0x616C, 4, &value, result));
+    EXPECT_TRUE(client->ProcessIpcQueue(result));
+    EXPECT_EQ(result, ipc::kOkay);
+    EXPECT_EQ(tries, 3);
+    EXPECT_EQ(value, 7u);
+}
+
+TEST_F(IpcClientTest, EveryFailedTryIsFollowedByThePause) {
+    IpcClientOptions options = FastOptions();
+    options.tries = 3;
+    options.pause = std::chrono::milliseconds(20);
+    MakeClient(options);
+    ASSERT_TRUE(client->OpenIpcLink(0, result));
+    wire->lost = true;
+    std::uint8_t byte = 0;
+    ASSERT_TRUE(client->QueueIpcRead(0, 1, &byte, result));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(client->ProcessIpcQueue(result));
+    EXPECT_EQ(result, ipc::kSendFailed);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "workbench/qt/UDM.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include "common/core/LineFile.h"
+#include "common/core/RuntimeError.h"
+#include "common/qt/Latin1.h"
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// True when `path` is a folder of this user's own and not a link, after
+// making it (owner-only) if it was missing. A folder of ours that others may
+// enter is closed to them again.
+bool MakeOwnFolder(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) return false;
+    // Checked on the opened folder itself, so nothing can swap a link in
+    // between the check and the change of its rights.
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool ours = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() &&
+                      ((st.st_mode & 077) == 0 || ::fchmod(fd, 0700) == 0);
+    ::close(fd);
+    return ours;
+#else
+    // The system's temporary folder is the user's own here already.
+    return QDir().mkpath(path);
+#endif
+}
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+// Makes each missing folder of `path` from the top down, owner-only as the
+// desktop's rules ask of the data folder and the trash.
+bool MakeFolders(const QString& path) {
+    const QStringList parts = QDir::cleanPath(path).split(u'/');
+    QString folder;
+    for (const QString& part : parts) {
+        folder += part + u'/';
+        if (part.isEmpty() || QFileInfo(folder).isDir()) continue;
+        if (!QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return false;
+    }
+    return QFileInfo(path).isDir();
+}
+#endif
+
+// Makes sure the user's home trash exists before Qt moves a file there: when
+// it is missing, Qt's own attempt to make it can end in "files" and "info"
+// folders beside the current one.
+bool HaveHomeTrash() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty() || QDir::isRelativePath(data)) return false;
+    const QString trash = data + QStringLiteral("/Trash");
+    return MakeFolders(trash + QStringLiteral("/files")) &&
+           MakeFolders(trash + QStringLiteral("/info"));
+#else
+    return true;
+#endif
+}
+
+}  // namespace
+
+TDM::TDM(QString systemTemp) : systemTemp_(systemTemp.isEmpty() ? QDir::tempPath() : systemTemp) {}
+
+QString TDM::OwnFolderName() {
+#ifdef Q_OS_UNIX
+    return QStringLiteral("quorvexdesk-") + QString::number(::geteuid());
+#else
+    return QStringLiteral("quorvexdesk");
+#endif
+}
+
+std::string TDM::TempFolder() {
+    // Callers append a file name directly, so the separator is always there.
+    const QString folder =
+        QDir::toNativeSeparators(QDir::cleanPath(systemTemp_) + u'/' + OwnFolderName());
+    const std::string result = PathToCore(folder + QDir::separator());
+    if (!MakeOwnFolder(folder)) throw errors::CannotCreateFile(result);
+    return result;
+}
+
+std::string TDM::NewTempFile() {
+    std::string folder;
+    try {
+        folder = TempFolder();
+    } catch (const RuntimeError&) {
+        return {};
+    }
+    QTemporaryFile file(PathFromCore(folder) + "tmpXXXXXX.tmp");
+    file.setAutoRemove(false);
+    if (!file.open()) return {};
+    return PathToCore(QDir::toNativeSeparators(file.fileName()));
+}
+
+bool TDM::CopyFile(const std::string& from, const std::string& to) {
+    const QFileInfo source(PathFromCore(from));
+    if (!source.isFile()) return false;
+    const QString target = QFileInfo(PathFromCore(to)).absoluteFilePath();
+    // Written through a temporary file renamed over the target, so a failed
+    // copy leaves the old target whole instead of a short file.
+    try {
+        ReplaceFile(PathToCore(target), ReadFileBytes(PathToCore(source.absoluteFilePath())));
+    } catch (const RuntimeError&) {
+        return false;
+    }
+    return true;
+}
+
+bool TDM::DeleteToTrash(const std::string& path) {
+    const QFileInfo file(PathFromCore(path));
+    if (!file.isFile()) return false;
+    const QString absolute = file.absoluteFilePath();
+    if (HaveHomeTrash() && QFile::moveToTrash(absolute)) return true;
+    return QFile::remove(absolute);
+}

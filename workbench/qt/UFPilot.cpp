@@ -1,0 +1,179 @@
+#include "workbench/qt/UFPilot.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <limits>
+
+#include "common/core/RuntimeError.h"
+#include "common/qt/Latin1.h"
+#include "workbench/qt/Artwork.h"
+
+namespace {
+
+const char* const kBrowseTitle = "FlightSim2k4";
+
+}  // namespace
+
+void UpperCaseEdit::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    if (typedCapitals_ && typed.size() == 1 && typed[0] >= u'a' && typed[0] <= u'z') {
+        QKeyEvent upper(event->type(), event->key(), event->modifiers(), typed.toUpper(),
+                        event->isAutoRepeat(), static_cast<ushort>(event->count()));
+        QLineEdit::keyPressEvent(&upper);
+        event->setAccepted(upper.isAccepted());
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+TFPilot::TFPilot(WorkbenchContext& context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      context_(context) {
+    setObjectName("FPilot");
+    setWindowTitle("Pilot Informations");
+    setWindowIcon(ApplicationIcon());
+
+    auto edit = [this](const char* name) {
+        auto* e = new UpperCaseEdit(this);
+        e->setObjectName(name);
+        // Any text is taken whole; a line edit would otherwise cut it at 32,767.
+        e->setMaxLength(std::numeric_limits<int>::max());
+        return e;
+    };
+    EPilot = edit("EPilot");
+    EId = edit("EId");
+    EPilotN = edit("EPilotN");
+    FDir = edit("FDir");
+    fs2k4 = edit("fs2k4");
+    FDir->SetTypedCapitals(kFolderNamesIgnoreCase);
+    fs2k4->SetTypedCapitals(kFolderNamesIgnoreCase);
+
+    // A browse button sits flush against its edit and takes no focus, so tab
+    // moves between the edits and buttons alone.
+    auto browse = [this](const char* name, QLineEdit* target) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(name);
+        button->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+        button->setToolTip(kBrowseTitle);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setFixedHeight(target->sizeHint().height());
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addWidget(target, 1);
+        row->addWidget(button);
+        return std::pair{button, row};
+    };
+    auto [dirButton, dirRow] = browse("BottoneDir", FDir);
+    auto [fsButton, fsRow] = browse("LMDDockSpeedButton1", fs2k4);
+    BottoneDir = dirButton;
+    LMDDockSpeedButton1 = fsButton;
+    connect(BottoneDir, &QToolButton::clicked, this, &TFPilot::BottoneDirClick);
+    connect(LMDDockSpeedButton1, &QToolButton::clicked, this, &TFPilot::LMDDockSpeedButton1Click);
+
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form->setHorizontalSpacing(12);
+    form->setVerticalSpacing(10);
+    form->addRow("Pilot Name ", EPilot);
+    form->addRow("Pilot Id", EId);
+    form->addRow("Pilot #", EPilotN);
+    form->addRow("MyFlightsDir", dirRow);
+    form->addRow("FS2k4-Files", fsRow);
+
+    LMDButton1 = new QPushButton("Save", this);
+    LMDButton1->setObjectName("LMDButton1");
+    LMDButton1->setDefault(true);
+    LMDButton2 = new QPushButton("Exit", this);
+    LMDButton2->setObjectName("LMDButton2");
+    for (QPushButton* b : {LMDButton1, LMDButton2}) b->setMinimumWidth(96);
+    connect(LMDButton1, &QPushButton::clicked, this, &TFPilot::LMDButton1Click);
+    connect(LMDButton2, &QPushButton::clicked, this, &TFPilot::LMDButton2Click);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(LMDButton1);
+    buttons->addWidget(LMDButton2);
+
+    auto* heading = new QLabel(this);
+    heading->setPixmap(GlyphIcon(Glyph::Pilot, 40, QColor(0x1f, 0x4e, 0x86)).pixmap(40, 40));
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(18);
+    body->addWidget(heading, 0, Qt::AlignTop);
+    body->addLayout(form, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 22, 20, 18);
+    layout->addLayout(body);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+
+    QWidget::setTabOrder(EPilot, EId);
+    QWidget::setTabOrder(EId, EPilotN);
+    QWidget::setTabOrder(EPilotN, LMDButton1);
+    QWidget::setTabOrder(LMDButton1, LMDButton2);
+    QWidget::setTabOrder(LMDButton2, fs2k4);
+    QWidget::setTabOrder(fs2k4, FDir);
+
+    setFixedSize(450, 285);
+}
+
+void TFPilot::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Restoring a minimised desktop is not a new showing; keep the edits.
+    if (event->spontaneous()) return;
+    FormShow();
+    if (QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
+    EPilot->setFocus();
+}
+
+void TFPilot::FormShow() {
+    const PilotSettings& current = context_.settings;
+    EPilot->setText(FromLatin1(current.PilotName));
+    EId->setText(FromLatin1(current.ID));
+    EPilotN->setText(FromLatin1(current.Number));
+    FDir->setText(PathFromCore(current.FlightDir));
+    fs2k4->setText(PathFromCore(current.FS2k4dir));
+}
+
+void TFPilot::LMDButton1Click() {
+    PilotSettings edited;
+    edited.PilotName = ToLatin1(EPilot->text());
+    edited.ID = ToLatin1(EId->text());
+    edited.Number = ToLatin1(EPilotN->text());
+    edited.FlightDir = PathToCore(FDir->text());
+    edited.FS2k4dir = PathToCore(fs2k4->text());
+    try {
+        SavePilotSettings(context_.store, edited, context_.settings);
+    } catch (const RuntimeError& error) {
+        // The pilot keeps the edits and can try again or leave with Exit.
+        context_.dialogs.ShowError(error.what());
+        return;
+    }
+    accept();
+}
+
+void TFPilot::LMDButton2Click() {
+    reject();
+}
+
+void TFPilot::BottoneDirClick() {
+    BrowseInto(FDir);
+}
+
+void TFPilot::LMDDockSpeedButton1Click() {
+    BrowseInto(fs2k4);
+}
+
+void TFPilot::BrowseInto(QLineEdit* edit) {
+    if (auto chosen = context_.dialogs.BrowseFolder(kBrowseTitle, PathToCore(edit->text())))
+        edit->setText(PathFromCore(*chosen));
+}

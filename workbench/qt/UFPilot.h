@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDialog>
+#include <QLineEdit>
+
+#include "workbench/qt/WorkbenchContext.h"
+
+class QToolButton;
+class QPushButton;
+
+// An edit that turns the letters a to z typed into it into capitals. Text
+// that the program puts in with setText keeps its case.
+class UpperCaseEdit : public QLineEdit {
+    Q_OBJECT
+  public:
+    using QLineEdit::QLineEdit;
+    void SetTypedCapitals(bool on) { typedCapitals_ = on; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    bool typedCapitals_ = true;
+};
+
+// Where folder names tell capitals from small letters, a folder typed in
+// capitals would name another folder, so the folder edits keep what is typed.
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+inline constexpr bool kFolderNamesIgnoreCase = true;
+#else
+inline constexpr bool kFolderNamesIgnoreCase = false;
+#endif
+
+// The pilot dialog: the five settings, edited and saved to the store.
+class TFPilot : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFPilot(WorkbenchContext& context, QWidget* parent = nullptr);
+
+  public slots:
+    void LMDButton1Click();           // Save
+    void LMDButton2Click();           // Exit
+    void BottoneDirClick();           // browse for the flight folder
+    void LMDDockSpeedButton1Click();  // browse for the simulator's plan folder
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void FormShow();
+    void BrowseInto(QLineEdit* edit);
+
+    WorkbenchContext& context_;
+    UpperCaseEdit* EPilot = nullptr;
+    UpperCaseEdit* EId = nullptr;
+    UpperCaseEdit* EPilotN = nullptr;
+    UpperCaseEdit* FDir = nullptr;
+    UpperCaseEdit* fs2k4 = nullptr;
+    QToolButton* BottoneDir = nullptr;
+    QToolButton* LMDDockSpeedButton1 = nullptr;
+    QPushButton* LMDButton1 = nullptr;
+    QPushButton* LMDButton2 = nullptr;
+};

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <string>
+
+#include "common/core/LineFile.h"
+#include "workbench/core/RecentFiles.h"
+#include "workbench/qt/WorkbenchContext.h"
+
+class QComboBox;
+class QFontComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+
+// The "Open and Review" page: a plain-text editor for the navigation-log
+// report (or any text file) with a one-generation backup on every save, the
+// eight files used last, the editor's font and the hand-off to the mail
+// program.
+//
+// The editor's text is 8-bit: every byte of a file is one character and
+// comes back as the same byte when saved.
+class TFView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TFView(WorkbenchContext& context, QWidget* parent = nullptr);
+
+    // --- What Update Log works with --------------------------------------
+    // Its button belongs at the right-hand end of the tool strip, after the
+    // font-size box: toolStrip()->addWidget(button) puts it there. It shows
+    // its hint as a tooltip, as Send Log does.
+    QToolBar* toolStrip() const { return toolStrip_; }
+    // The editor's rows, as Save would write them (an empty last row is no
+    // line, as in the file).
+    Lines EditorLines() const;
+    // Replaces the whole text, as one step the pilot can undo; the caret stays
+    // where it was as far as the new text reaches, and the text counts as
+    // changed.
+    void SetEditorLines(const Lines& lines);
+    // The same as one text: lines ended by CR LF, exactly the bytes Save
+    // would write.
+    std::string EditorText() const;
+    void SetEditorText(const std::string& text);
+    void SetCaption(const std::string& caption);
+    // The hourglass over the whole program; a second true or false is ignored.
+    void SetBusyPointer(bool busy);
+    // ----------------------------------------------------------------------
+
+    // The file the page is bound to; "" until a file is opened or saved as.
+    const std::string& CurrentFile() const { return currentFile_; }
+    const RecentFiles& RecentFileList() const { return mru_; }
+
+    // Program end: writes the recent-files list to the settings, once. Runs
+    // by itself when the application is about to quit.
+    void WriteRecentFiles();
+
+  public slots:
+    void openClick();
+    void NuovoClick();
+    void OpenF(const std::string& name);
+    void mruClick(const std::string& path);
+    void mruClearListClick();
+    void Save1Click();
+    void SaveAs1Click();
+    void fcSelect();
+    void fcsChange();
+    void LMDMemo1CursorPosChanged();
+    void LMDApplicationCtrl1EditModeChange();
+    void LMDSpeedButton2Click();  // Send Log
+    void LMDSpeedButton1Click();  // Update Log
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void FormShow();
+    void FormHide();
+    void BuildToolStrip();
+    void BuildStatusBar();
+    void RebuildRecentMenu();
+    // Font name and size from the two boxes, as Open and New take them.
+    void ApplyFontBoxes();
+    void SelectFontByName(const QString& name);
+    void FillFontSizes();
+    // The size box's whole number, -1 when it holds none.
+    int FontSizeValue() const;
+    void SetPanel(int panel, const QString& text);
+
+    WorkbenchContext& context_;
+    std::string currentFile_;
+    std::string openInitialDir_;
+    RecentFiles mru_;
+    bool recentFilesWritten_ = false;
+    bool terminating_ = false;
+    bool busy_ = false;
+
+    QToolBar* toolStrip_ = nullptr;
+    QToolButton* open_ = nullptr;
+    QMenu* mruMenu_ = nullptr;
+    QToolButton* Nuovo_ = nullptr;
+    QToolButton* LMDSpeedButton6_ = nullptr;  // Save
+    QToolButton* LMDSpeedButton3_ = nullptr;  // Save As
+    QToolButton* LMDSpeedButton2_ = nullptr;  // Send Log
+    QToolButton* LMDSpeedButton1_ = nullptr;  // Update Log
+    QFontComboBox* fc_ = nullptr;
+    QComboBox* fcs_ = nullptr;
+    QPlainTextEdit* LMDMemo1_ = nullptr;
+    QStatusBar* LMDStatusBar1_ = nullptr;
+    std::array<QLabel*, 8> panels_{};
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "common/core/Dialogs.h"
+#include "common/core/FileServices.h"
+#include "common/core/Locale.h"
+#include "common/core/MailClient.h"
+#include "common/core/PilotSettings.h"
+#include "common/core/SettingsStore.h"
+
+// What every page of the workbench reaches the outside world through. The
+// main window owns the real services; tests hand in fakes. The references
+// outlive the pages.
+struct WorkbenchContext {
+    PilotSettings& settings;
+    SettingsStore& store;
+    Dialogs& dialogs;
+    FileServices& files;
+    MailClient& mail;
+    Locale locale;
+};

@@ -1,0 +1,334 @@
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <functional>
+
+#include "common/core/RuntimeError.h"
+#include "common/qt/Latin1.h"
+#include "conversion/core/PlanFile.h"
+#include "workbench/qt/UDM.h"
+
+namespace {
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void Put(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Writes a plan under a fixed name in the temporary folder, as the converters
+// do; the error's text, or "" when it was written.
+QString WritePlan(TDM& dm, const char* name) {
+    try {
+        PlanFile plan(dm.TempFolder() + name);
+        plan.Write("the pilot's plan");
+        plan.Close();
+    } catch (const RuntimeError& e) {
+        return QString::fromStdString(e.what());
+    }
+    return {};
+}
+
+// A second local user: `act` runs in a child process as "nobody". Only
+// plain system calls there; the names it needs are made before the fork.
+constexpr uid_t kOtherUser = 65534;
+bool AsOtherUser(const std::function<bool()>& act) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const bool ok = setgroups(0, nullptr) == 0 && setgid(kOtherUser) == 0 &&
+                        setuid(kOtherUser) == 0 && act();
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// A folder shared by every user, as the system's temporary folder is.
+struct SharedFolder {
+    QTemporaryDir dir;
+    SharedFolder() { chmod(QFile::encodeName(dir.path()).constData(), 01777); }
+    QByteArray Name(const QString& name) const { return QFile::encodeName(dir.filePath(name)); }
+};
+
+// The rights of the file itself, not of what a link at the name names.
+mode_t ModeOf(const QString& path) {
+    struct stat st {};
+    return lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+QString OwnFolder(const QString& systemTemp) {
+    return QDir(systemTemp).filePath(TDM::OwnFolderName());
+}
+
+// Restores an environment variable when the test ends, however it ends.
+struct EnvironmentGuard {
+    const char* name;
+    QByteArray old = qgetenv(name);
+    bool had = qEnvironmentVariableIsSet(name);
+    ~EnvironmentGuard() { had ? qputenv(name, old) : qunsetenv(name); }
+};
+
+}  // namespace
+
+// The data module's temporary files, copy and delete to the trash, on real
+// files in a scratch folder.
+class FileServicesTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir scratch_;
+    QTemporaryDir dataHome_;
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(scratch_.isValid() && dataHome_.isValid());
+        // The trash is the one under the data folder of the freedesktop rules.
+        qputenv("XDG_DATA_HOME", dataHome_.path().toLocal8Bit());
+    }
+
+    void temporaryFolderIsTheUsersOwnAndEndsWithASeparator() {
+        for (QString given : {scratch_.path(), scratch_.path() + "/", QString()}) {
+            TDM dm(given);
+            const QString folder = PathFromCore(dm.TempFolder());
+            QVERIFY2(folder.endsWith(QDir::separator()), qPrintable(folder));
+            const QString expected =
+                OwnFolder(given.isEmpty() ? QDir::tempPath() : scratch_.path());
+            QCOMPARE(QDir(folder).canonicalPath(), QDir(expected).canonicalPath());
+            QVERIFY(!QFileInfo(expected).isSymLink());
+            QCOMPARE(ModeOf(expected), mode_t(0700));
+            QCOMPARE(QFileInfo(expected).ownerId(), geteuid());
+        }
+    }
+
+    void freshTemporaryFilesAreNewEmptyAndKept() {
+        TDM dm(scratch_.path());
+        const QString first = PathFromCore(dm.NewTempFile());
+        const QString second = PathFromCore(dm.NewTempFile());
+        QVERIFY(first != second);
+        for (const QString& path : {first, second}) {
+            const QFileInfo file(path);
+            QVERIFY2(file.isFile(), qPrintable(path));
+            QCOMPARE(file.size(), 0);
+            QVERIFY(file.fileName().startsWith("tmp"));
+            QCOMPARE(file.absolutePath(), QDir(OwnFolder(scratch_.path())).absolutePath());
+        }
+        TDM nowhere(scratch_.filePath("no/such/folder"));
+        QCOMPARE(nowhere.NewTempFile(), std::string());
+    }
+
+    void copyReplacesTheTargetWithoutAsking() {
+        TDM dm(scratch_.path());
+        const QByteArray plan("\x01\x00\r\nbinary\xff", 11);
+        const QString source = scratch_.filePath("Velma.fsn");
+        const QString target = scratch_.filePath("Chosen.fsn");
+        Put(source, plan);
+        Put(target, "an older, longer plan that must go entirely");
+        QVERIFY(dm.CopyFile(PathToCore(source), PathToCore(target)));
+        QCOMPARE(Contents(target), plan);
+        QCOMPARE(Contents(source), plan);
+
+        // Relative names are taken from the working folder.
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(scratch_.path());
+        const bool relative = dm.CopyFile("Velma.fsn", "Relative.fsn");
+        QDir::setCurrent(before);
+        QVERIFY(relative);
+        QCOMPARE(Contents(scratch_.filePath("Relative.fsn")), plan);
+    }
+
+    void aFailedCopyLeavesTheTargetAlone() {
+        TDM dm(scratch_.path());
+        const QString target = scratch_.filePath("Keep.pln");
+        Put(target, "kept");
+        struct Case {
+            const char* why;
+            QString from;
+            QString to;
+        };
+        const Case cases[] = {
+            {"missing source", scratch_.filePath("missing.fsn"), target},
+            {"a folder as source", scratch_.path(), target},
+            {"target folder missing", target, scratch_.filePath("no/such/Out.pln")},
+        };
+        for (const Case& c : cases) {
+            QVERIFY2(!dm.CopyFile(PathToCore(c.from), PathToCore(c.to)), c.why);
+            QCOMPARE(Contents(target), QByteArray("kept"));
+        }
+    }
+
+    // Another user's files at the fixed names in the shared folder, made
+    // before the pilot's first conversion, are neither written nor followed,
+    // and what the pilot wrote stays closed to that user.
+    void anotherUsersFilesAtTheFixedNamesAreLeftAlone() {
+        if (geteuid() != 0) QSKIP("acting as a second user needs root");
+        QTemporaryDir home;
+        const QString logbook = home.filePath("logbook.txt");
+        Put(logbook, "the pilot's logbook");
+        const QByteArray logbookName = QFile::encodeName(logbook);
+        struct Case {
+            const char* name;
+            std::function<bool(const QByteArray& at)> plant;
+            QByteArray left;  // read at the name in the shared folder afterwards
+        };
+        const Case cases[] = {
+            {"FS98.pln",
+             [&](const QByteArray& at) {
+                 return symlink(logbookName.constData(), at.constData()) == 0;
+             },
+             "the pilot's logbook"},
+            {"Velma.fsn",
+             [](const QByteArray& at) {
+                 const int fd = open(at.constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+                 return fd >= 0 && fchmod(fd, 0666) == 0 && close(fd) == 0;
+             },
+             ""},
+        };
+        for (const Case& c : cases) {
+            SharedFolder shared;
+            const QByteArray at = shared.Name(c.name);
+            QVERIFY2(AsOtherUser([&] { return c.plant(at); }), c.name);
+
+            TDM dm(shared.dir.path());
+            QCOMPARE(WritePlan(dm, c.name), QString());
+            const QString own = OwnFolder(shared.dir.path());
+            QCOMPARE(Contents(QDir(own).filePath(c.name)), QByteArray("the pilot's plan"));
+            QCOMPARE(Contents(logbook), QByteArray("the pilot's logbook"));
+            QCOMPARE(Contents(shared.dir.filePath(c.name)), c.left);
+
+            const QByteArray ownName = QFile::encodeName(own);
+            const QByteArray planName = QFile::encodeName(QDir(own).filePath(c.name));
+            QVERIFY2(AsOtherUser([&] {
+                         return open(planName.constData(), O_RDONLY) < 0 && errno == EACCES &&
+                                open(ownName.constData(), O_RDONLY | O_DIRECTORY) < 0;
+                     }),
+                     "the other user reads the pilot's folder");
+        }
+    }
+
+    // The pilot's folder name taken first, by a folder or a link: refused with
+    // the folder's name, nothing written into it, no fresh temporary file.
+    void aFolderNameTakenFirstIsRefused() {
+        if (geteuid() != 0) QSKIP("acting as a second user needs root");
+        struct Case {
+            const char* why;
+            bool byOtherUser;
+            std::function<bool(const QByteArray& own, const QByteArray& open)> plant;
+        };
+        const Case cases[] = {
+            {"another user's folder open to all", true,
+             [](const QByteArray& own, const QByteArray&) {
+                 return mkdir(own.constData(), 0777) == 0 && chmod(own.constData(), 0777) == 0;
+             }},
+            {"another user's link to a folder open to all", true,
+             [](const QByteArray& own, const QByteArray& open) {
+                 return mkdir(open.constData(), 0777) == 0 && chmod(open.constData(), 0777) == 0 &&
+                        symlink(open.constData(), own.constData()) == 0;
+             }},
+            {"the pilot's own link to a folder of the pilot's", false,
+             [](const QByteArray& own, const QByteArray& open) {
+                 return mkdir(open.constData(), 0700) == 0 &&
+                        symlink(open.constData(), own.constData()) == 0;
+             }},
+            {"a file", false,
+             [](const QByteArray& own, const QByteArray&) {
+                 const int fd = ::open(own.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+                 return fd >= 0 && close(fd) == 0;
+             }},
+        };
+        for (const Case& c : cases) {
+            SharedFolder shared;
+            const QByteArray own = QFile::encodeName(OwnFolder(shared.dir.path()));
+            const QByteArray openFolder = shared.Name("open");
+            const auto plant = [&] { return c.plant(own, openFolder); };
+            QVERIFY2(c.byOtherUser ? AsOtherUser(plant) : plant(), c.why);
+
+            TDM dm(shared.dir.path());
+            const QString folder = OwnFolder(shared.dir.path()) + QDir::separator();
+            QCOMPARE(WritePlan(dm, "FS98.pln"), "Cannot create file " + folder);
+            QCOMPARE(dm.NewTempFile(), std::string());
+            QVERIFY2(QDir(shared.dir.filePath("open")).isEmpty(), c.why);
+            if (QFileInfo(folder).isDir()) QVERIFY2(QDir(folder).isEmpty(), c.why);
+        }
+    }
+
+    void deleteMovesTheFileToTheTrash() {
+        TDM dm(scratch_.path());
+        const QString path = scratch_.filePath("FS98.pln");
+        Put(path, "plan");
+        QVERIFY(dm.DeleteToTrash(PathToCore(path)));
+        QVERIFY(!QFileInfo::exists(path));
+        const QStringList trashed =
+            QDir(dataHome_.filePath("Trash/files")).entryList({"FS98*"}, QDir::Files);
+        QCOMPARE(trashed.size(), 1);
+        QCOMPARE(Contents(dataHome_.filePath("Trash/files/" + trashed[0])), QByteArray("plan"));
+
+        QVERIFY(!dm.DeleteToTrash(PathToCore(path)));
+        QVERIFY(!dm.DeleteToTrash(PathToCore(scratch_.path())));
+        QVERIFY(QFileInfo(scratch_.path()).isDir());
+    }
+
+    // A fresh account, without even a data folder: the file goes into a trash
+    // made where the desktop's rules put it, or where none can be had it is
+    // deleted; either way the current folder stays empty.
+    void aMissingTrashIsMadeOrTheFileDeleted() {
+        const EnvironmentGuard keepData{"XDG_DATA_HOME"};
+        const EnvironmentGuard keepHome{"HOME"};
+        struct Case {
+            const char* why;
+            const char* dataHome;  // "~/" is the fresh home; nullptr: not set
+            const char* trash;     // in the fresh home; "": deleted
+        };
+        const Case cases[] = {
+            {"a data folder that does not exist yet", "~/data/home", "data/home/Trash"},
+            {"no data folder named", nullptr, ".local/share/Trash"},
+            {"an empty data folder name", "", ".local/share/Trash"},
+            {"a file where the data folder would be", "~/file/data", ""},
+            {"a relative data folder, taken from the current one", "relative/data", ""},
+        };
+        for (const Case& c : cases) {
+            QTemporaryDir home, current;
+            Put(home.filePath("file"), "in the way");
+            qputenv("HOME", QFile::encodeName(home.path()));
+            QString dataHome = c.dataHome;
+            if (dataHome.startsWith("~/")) dataHome = home.filePath(dataHome.mid(2));
+            c.dataHome ? qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome))
+                       : qunsetenv("XDG_DATA_HOME");
+            const QString path = scratch_.filePath("FS98.pln");
+            Put(path, "plan");
+
+            TDM dm(scratch_.path());
+            const QString before = QDir::currentPath();
+            QDir::setCurrent(current.path());
+            const bool deleted = dm.DeleteToTrash(PathToCore(path));
+            QDir::setCurrent(before);
+
+            QVERIFY2(deleted && !QFileInfo::exists(path), c.why);
+            QVERIFY2(QDir(current.path())
+                         .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                     c.why);
+            if (!*c.trash) continue;
+            const QDir trash(home.filePath(c.trash));
+            QCOMPARE(Contents(trash.filePath("files/FS98.pln")), QByteArray("plan"));
+            QVERIFY2(QFileInfo::exists(trash.filePath("info/FS98.pln.trashinfo")), c.why);
+            for (const char* folder : {".", "files", "info"})
+                QCOMPARE(ModeOf(trash.filePath(folder)), mode_t(0700));
+        }
+    }
+};
+
+QTEST_MAIN(FileServicesTest)
+#include "FileServices_qtest.moc"

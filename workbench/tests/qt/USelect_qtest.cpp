@@ -1,0 +1,164 @@
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+
+#include "common/core/RuntimeError.h"
+#include "common/core/TextConvert.h"
+#include "common/qt/Latin1.h"
+#include "workbench/qt/USelect.h"
+#include "workbench/tests/qt/WorkbenchFixture.h"
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / name)
+        .string();
+}
+
+Lines TextLines(const QPlainTextEdit* memo) {
+    const QString text = memo->toPlainText();
+    return text.isEmpty() ? Lines{} : SplitLines(ToLatin1(text));
+}
+
+}  // namespace
+
+class USelectTest : public QObject {
+    Q_OBJECT
+
+    // A pilot with a flight folder and the page, made afresh for every test.
+    struct Desk {
+        TestWorkbench bench;
+        std::string flight = bench.scratch.File("flight");
+        TFSelect page{bench.context};
+
+        Desk() {
+            std::filesystem::create_directories(flight);
+            bench.settings = {"Anna Rossi", "VLM123", "0042", flight, ""};
+        }
+        template <typename T>
+        T* Find(const char* name) {
+            T* w = page.findChild<T*>(name);
+            if (!w) qFatal("no widget %s", name);
+            return w;
+        }
+        QPlainTextEdit* Shown() { return Find<QPlainTextEdit>("s"); }
+        QPlainTextEdit* Working() { return Find<QPlainTextEdit>("Memo"); }
+        // The pilot picks a file with FileOpen's browse button (or cancels).
+        void Choose(std::optional<std::string> path) {
+            bench.dialogs.fileAnswer = std::move(path);
+            QTest::mouseClick(Find<QToolButton>("FileOpenButton"), Qt::LeftButton);
+        }
+        void PrepareLog() {
+            QTest::mouseClick(Find<QToolButton>("LMDSpeedButton1"), Qt::LeftButton);
+        }
+        std::string ReportPath() const { return flight + kPathSeparator + "Report.log"; }
+    };
+
+  private slots:
+    void pageHasItsWidgets() {
+        Desk d;
+        QCOMPARE(d.page.windowTitle(), QString("Select Plan"));
+        QCOMPARE(d.Find<QToolButton>("LMDSpeedButton1")->toolTip(), QString("Prepare Log"));
+        QVERIFY(d.Find<QLineEdit>("FileOpen"));
+        QCOMPARE(d.Shown()->font().family(), QString("Courier New"));
+        QCOMPARE(d.Shown()->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(d.Working()->lineWrapMode(), QPlainTextEdit::NoWrap);
+        d.page.show();
+        QVERIFY(d.Shown()->isVisible());
+        QVERIFY(!d.Working()->isVisible());
+    }
+
+    void dialogStartsInTheFlightFolderAtEachShowing() {
+        Desk d;
+        d.page.show();
+        d.Choose(std::nullopt);
+        d.bench.settings.FlightDir = d.bench.scratch.File("elsewhere");
+        d.page.hide();
+        d.page.show();
+        d.Choose(std::nullopt);
+        const auto& asked = d.bench.dialogs.fileDialogs;
+        QCOMPARE(asked.size(), std::size_t{2});
+        QCOMPARE(asked[0].filter, std::string("All files (*.*)|*.*|Planned|*.txt"));
+        QCOMPARE(asked[0].filterIndex, 2);
+        QCOMPARE(asked[0].initialDir, d.flight);
+        QCOMPARE(asked[1].initialDir, d.bench.scratch.File("elsewhere"));
+    }
+
+    void chosenExportFillsBothMemos() {
+        Desk d;
+        d.page.show();
+        const std::string plan = Fixture("clock-time-plan.txt");
+        d.Choose(plan);
+        QCOMPARE(d.Find<QLineEdit>("FileOpen")->text(), PathFromCore(plan));
+        QCOMPARE(TextLines(d.Shown()), LoadLines(plan));
+        QCOMPARE(TextLines(d.Working()), LoadLines(plan));
+
+        // Cancelling, or typing a name, loads nothing.
+        d.Choose(std::nullopt);
+        d.Find<QLineEdit>("FileOpen")->setText(PathFromCore(Fixture("elapsed-time-plan.txt")));
+        QCOMPARE(TextLines(d.Shown()), LoadLines(plan));
+
+        // A file that cannot be read leaves the memos as they were.
+        bool failed = false;
+        try {
+            d.page.FileOpenAfterDialog(PathFromCore(d.bench.scratch.File("gone.txt")), true);
+        } catch (const RuntimeError&) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QCOMPARE(TextLines(d.Working()), LoadLines(plan));
+    }
+
+    void prepareLogWritesTheReportAndShowsIt() {
+        Desk d;
+        d.page.show();
+        d.Choose(Fixture("elapsed-time-plan.txt"));
+        d.PrepareLog();
+
+        QVERIFY(d.bench.dialogs.errors.empty());
+        Lines expected = LoadLines(Fixture("elapsed-time-report.log"));
+        expected[4] = "Date           :" + ShortDateText(Today(), d.bench.context.locale);
+        QCOMPARE(LoadLines(d.ReportPath()), expected);
+        QCOMPARE(TextLines(d.Shown()), expected);
+        QCOMPARE(TextLines(d.Working()), expected);
+
+        // The page now shows a report, not an export.
+        d.PrepareLog();
+        QCOMPARE(d.bench.dialogs.errors, Lines{"Oops no file loaded or unknown"});
+    }
+
+    void emptyPageSaysSo() {
+        Desk d;
+        d.PrepareLog();
+        QCOMPARE(d.bench.dialogs.errors, Lines{"Oops no file loaded or unknown"});
+        QVERIFY(d.bench.files.made.empty());
+    }
+
+    void failedRunShowsWhatItHadDone() {
+        Desk d;
+        Lines plan = LoadLines(Fixture("clock-time-plan.txt"));
+        std::erase_if(plan,
+                      [](const std::string& l) { return l.find("Total:") != std::string::npos; });
+        const std::string path = d.bench.scratch.File("no-total.txt");
+        SaveLines(path, plan);
+        d.Choose(path);
+
+        QString error;
+        try {
+            d.page.LMDSpeedButton1Click();
+        } catch (const RuntimeError& e) {
+            error = e.what();
+        }
+        QCOMPARE(error, QString("The flight plan has no \"Total:\" line"));
+        const Lines shown = TextLines(d.Shown());
+        QCOMPARE(shown.front(), report::Testa().front());
+        QCOMPARE(shown.back(), std::string(67, '-'));
+        QCOMPARE(TextLines(d.Working()), plan);
+        QVERIFY(!FileExists(d.ReportPath()));
+    }
+};
+
+QTEST_MAIN(USelectTest)
+#include "USelect_qtest.moc"

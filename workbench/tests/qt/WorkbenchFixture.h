@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "common/core/MailClient.h"
+#include "common/core/SettingsStore.h"
+#include "common/tests/ScratchFolder.h"
+#include "workbench/qt/WorkbenchContext.h"
+#include "workbench/tests/FakeServices.h"
+
+// A mail client that takes every message.
+class AcceptingMail : public MailClient {
+  public:
+    std::vector<std::string> sent;
+    int SendMail(const std::string& body) override {
+        sent.push_back(body);
+        return 0;
+    }
+};
+
+// Everything a workbench window needs, in memory: the store, the settings,
+// dialogs that answer from fields, files in a scratch folder.
+struct TestWorkbench {
+    ScratchFolder scratch;
+    MemorySettingsStore store;
+    PilotSettings settings;
+    FakeDialogs dialogs;
+    FakeFiles files{scratch.Path()};
+    AcceptingMail mail;
+    WorkbenchContext context{settings, store, dialogs, files, mail, Locale{}};
+};
