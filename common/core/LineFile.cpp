@@ -150,6 +150,16 @@ class Temporary {
         path_.clear();
     }
 
+    // Puts the file back at `target`, if this holds one, as well as it can:
+    // the caller is already failing with an error of its own.
+    void RestoreOnto(const fs::path& target) noexcept {
+        if (path_.empty()) return;
+        try {
+            RenameOnto(target);
+        } catch (const RuntimeError&) {
+        }
+    }
+
   private:
     fs::path path_;
 };
@@ -246,6 +256,20 @@ bool SameFile(const fs::path& a, const fs::path& b) {
     return !ec && same;
 }
 
+// A second name for an existing file, without copying it; none where the file
+// is missing or the file system has no links.
+Temporary SecondName(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(file, ec))) return Temporary();
+    for (int attempt = 0; attempt < kNameTries; ++attempt) {
+        const fs::path name = NameBeside(file);
+        fs::create_hard_link(file, name, ec);
+        if (!ec) return Temporary(name);
+        if (ec != std::errc::file_exists) break;
+    }
+    return Temporary();
+}
+
 // The old file under a new name beside `backup`: a second link to it costs no
 // room, so a full disk cannot cut it; where the file system has no links, or
 // the file lies on another one, a copy.
@@ -271,14 +295,37 @@ void ReplaceFile(const std::string& path, std::string_view bytes, const std::str
     if (replacing && (fs::is_directory(existing) || IsReadOnly(target, existing.permissions())))
         throw errors::CannotCreateFile(path);
     Temporary text = WriteBeside(target, bytes, replacing ? &target : nullptr, path);
-    if (!backup.empty()) {
-        const fs::path backupPath = fs::u8path(backup);
-        if (!replacing)
-            fs::remove(backupPath, ec);
-        else if (!SameFile(target, backupPath))
-            SecondCopy(target, backupPath, path, backup).RenameOnto(backupPath);
+    if (backup.empty() || (replacing && SameFile(target, fs::u8path(backup)))) {
+        text.RenameOnto(target);
+        return;
     }
-    text.RenameOnto(target);
+    const fs::path backupPath = fs::u8path(backup);
+    if (!replacing) {
+        text.RenameOnto(target);
+        // An older backup would pass for the one of a file that never was.
+        fs::remove(backupPath, ec);
+        return;
+    }
+    // The previous backup keeps a second name until the new text is in place,
+    // so a last step that fails can put it back.
+    const bool hadBackup = fs::exists(fs::symlink_status(backupPath, ec));
+    Temporary previous = SecondName(backupPath);
+    Temporary old = SecondCopy(target, backupPath, path, backup);
+    try {
+        old.RenameOnto(backupPath);
+    } catch (const RuntimeError&) {
+        // A backup name that cannot be replaced (a read-only file or a folder
+        // there) keeps the previous backup; the save itself goes on.
+    }
+    try {
+        text.RenameOnto(target);
+    } catch (const RuntimeError&) {
+        if (hadBackup)
+            previous.RestoreOnto(backupPath);
+        else
+            fs::remove(backupPath, ec);
+        throw;
+    }
 }
 
 void SaveLines(const std::string& path, const Lines& lines) {

@@ -47,7 +47,7 @@ Lines LoadLines(const std::string& path);
 // file or of its backup); a failed write or rename is "Stream write error". A
 // target that is read-only (no write bit at all, or one the system does not let
 // this user write) or a folder is "Cannot create file %s". After any of these
-// both names hold what they held, short of a failed last rename, which leaves
-// the file as it was and its backup already holding it.
+// both names hold what they held. A backup name that cannot be replaced (a
+// read-only file or a folder there) keeps what it held and the file is saved.
 void ReplaceFile(const std::string& path, std::string_view bytes, const std::string& backup = {});
 void SaveLines(const std::string& path, const Lines& lines);

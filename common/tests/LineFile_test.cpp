@@ -5,13 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/core/Paths.h"
 #include "common/core/RuntimeError.h"
 #include "common/tests/ScratchFolder.h"
 
 #ifdef _WIN32
 #include <windows.h>
-
-#include "common/core/Paths.h"
 #else
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,6 +104,23 @@ TEST(LineFile, ReplaceInAMissingFolderIsCannotCreate) {
     } catch (const RuntimeError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
     }
+}
+
+// A backup name that cannot take the old file (here a folder stands there)
+// keeps what it holds, and the file is saved all the same.
+TEST(LineFile, ABackupNameThatCannotBeReplacedDoesNotStopTheSave) {
+    ScratchFolder dir;
+    const std::string path = dir.File("Report.log");
+    const std::string backup = dir.File("Report.BAK");
+    WriteRaw(path, "old\r\n");
+    fs::create_directory(backup);
+    WriteRaw(dir.File("Report.BAK") + kPathSeparator + "kept", "kept\r\n");
+
+    ReplaceFile(path, "new\r\n", backup);
+    EXPECT_EQ(ReadFileBytes(path), "new\r\n");
+    EXPECT_TRUE(fs::is_directory(backup));
+    EXPECT_EQ(ReadFileBytes(backup + kPathSeparator + "kept"), "kept\r\n");
+    EXPECT_EQ(EntryCount(dir), 2u) << "no temporary file may be left behind";
 }
 
 #ifndef _WIN32
@@ -298,5 +314,35 @@ TEST(LineFile, ReplaceThatCannotTakeThePlaceOfAnOpenFileKeepsTheOldOne) {
 
     SaveLines(path, {"new contents"});
     EXPECT_EQ(ReadFileBytes(path), "new contents\r\n");
+}
+
+// The same with a backup: the previous backup is back in place when the new
+// text cannot take the file's place, whether the backup name had one or not.
+TEST(LineFile, ASaveThatCannotTakeThePlaceOfAnOpenFileKeepsItsBackup) {
+    for (const bool hadBackup : {true, false}) {
+        SCOPED_TRACE(hadBackup ? "with a previous backup" : "without one");
+        ScratchFolder dir;
+        const std::string path = dir.File("Report.log");
+        const std::string backup = dir.File("Report.BAK");
+        WriteRaw(path, "old contents\r\n");
+        if (hadBackup) WriteRaw(backup, "previous backup\r\n");
+        HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        std::string message;
+        try {
+            ReplaceFile(path, "new contents\r\n", backup);
+        } catch (const RuntimeError& e) {
+            message = e.what();
+        }
+        CloseHandle(held);
+        EXPECT_EQ(message, "Stream write error");
+        EXPECT_EQ(ReadFileBytes(path), "old contents\r\n");
+        if (hadBackup)
+            EXPECT_EQ(ReadFileBytes(backup), "previous backup\r\n");
+        else
+            EXPECT_FALSE(fs::exists(backup));
+        EXPECT_EQ(EntryCount(dir), hadBackup ? 2u : 1u) << "no temporary file may be left behind";
+    }
 }
 #endif
