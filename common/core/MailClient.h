@@ -11,7 +11,7 @@ class MailClient {
 
     // The failure of a body too large for every way the mail program can be
     // handed it; nothing was started.
-    static constexpr int kBodyTooLarge = 3;
+    static constexpr int kBodyTooLarge = -2;
 };
 
 // The second line of "Error sending mail" for kBodyTooLarge.

@@ -65,7 +65,10 @@ TEST(MapiMailClient, EveryRefusalIsAFailure) {
     for (unsigned long refusal : {1ul, 2ul, 3ul, 0x80004005ul}) {
         SCOPED_TRACE(refusal);
         mapi.AnswerWith(refusal);
-        EXPECT_NE(MapiMailClient(kFakeMapiDll).SendMail("report"), 0);
+        const int result = MapiMailClient(kFakeMapiDll).SendMail("report");
+        EXPECT_NE(result, 0);
+        // Whatever MAPI answers, it is never taken for a report too large.
+        EXPECT_NE(result, MailClient::kBodyTooLarge);
     }
 }
 
