@@ -118,7 +118,9 @@ std::int32_t IpcClient::Exchange(std::vector<std::uint8_t>& stream,
                                  const std::vector<PendingRead>& reads) {
     rooms_.clear();
     for (const auto& r : reads) rooms_.push_back(r.room);
-    bool anyDelivered = false;
+    // The last try tells a simulator that stopped answering (11) from one whose
+    // window is gone (12), as the module's client unit does.
+    bool lastTimedOut = false;
     for (int attempt = 0; attempt < options_.tries; ++attempt) {
         const auto outcome = exchange_->Try(stream, rooms_, options_.tryTimeout);
         if (outcome == IpcExchange::TryOutcome::Answered) {
@@ -130,8 +132,8 @@ std::int32_t IpcClient::Exchange(std::vector<std::uint8_t>& stream,
             return ipc::kOkay;
         }
         if (outcome == IpcExchange::TryOutcome::BadData) return ipc::kBadData;
-        if (outcome == IpcExchange::TryOutcome::TimedOut) anyDelivered = true;
+        lastTimedOut = outcome == IpcExchange::TryOutcome::TimedOut;
         std::this_thread::sleep_for(options_.pause);
     }
-    return anyDelivered ? ipc::kTimedOut : ipc::kSendFailed;
+    return lastTimedOut ? ipc::kTimedOut : ipc::kSendFailed;
 }

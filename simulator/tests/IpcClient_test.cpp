@@ -316,6 +316,15 @@ TEST_F(IpcClientTest, AFailedExchangeWritesNoDestinationAndEmptiesTheQueue) {
         {"silent", [](FakeWire& w) { w.respond = [](const Bytes&) { return Bytes{}; }; },
          ipc::kTimedOut, 4},
         {"gone", [](FakeWire& w) { w.lost = true; }, ipc::kSendFailed, 4},
+        // The last try decides: a simulator that stalls and then closes is gone.
+        {"silent, then gone",
+         [](FakeWire& w) {
+             w.respond = [&w](const Bytes&) {
+                 w.lost = w.attempts >= 2;
+                 return Bytes{};
+             };
+         },
+         ipc::kSendFailed, 4},
         {"refusing",
          [](FakeWire& w) { w.respond = [](const Bytes& b) { return SimulatorState::Refusal(b); }; },
          ipc::kBadData, 1},
