@@ -27,9 +27,20 @@ inline QString RowsFromLines(const Lines& lines) {
     }
     return FromLatin1(text);
 }
+// The cores open every path as UTF-8 (std::filesystem::u8path): on Windows
+// that is how a name outside the ANSI code page survives; elsewhere the name's
+// bytes pass as they are, so the file system's own encoding is the one to use.
 inline QString PathFromCore(const std::string& path) {
+#ifdef Q_OS_WIN
+    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+#else
     return QFile::decodeName(QByteArray::fromStdString(path));
+#endif
 }
 inline std::string PathToCore(const QString& path) {
+#ifdef Q_OS_WIN
+    return path.toUtf8().toStdString();
+#else
     return QFile::encodeName(path).toStdString();
+#endif
 }

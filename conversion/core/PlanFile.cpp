@@ -10,9 +10,10 @@
 #endif
 
 PlanFile::PlanFile(const std::string& path) {
-    const std::string name = std::filesystem::u8path(path).string();
+    const std::filesystem::path name = std::filesystem::u8path(path);
 #ifdef _WIN32
-    file_ = std::fopen(name.c_str(), "wb");
+    // The wide name keeps a folder outside the ANSI code page.
+    file_ = ::_wfopen(name.c_str(), L"wb");
 #else
     // Never through a link at the name: it would carry the plan into
     // whatever file the link names.
