@@ -256,6 +256,21 @@ bool SameFile(const fs::path& a, const fs::path& b) {
     return !ec && same;
 }
 
+// Whether a rename can take the file's place. Only Windows can tell beforehand:
+// there another program that holds the file open without letting it be
+// deleted (an editor, a viewer) makes the rename fail, and a second name made
+// for the file meanwhile could not be removed again while it is held.
+bool MayTakeThePlaceOf([[maybe_unused]] const fs::path& file) {
+#ifdef _WIN32
+    const HANDLE h = ::CreateFileW(file.c_str(), DELETE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return ::GetLastError() != ERROR_SHARING_VIOLATION;
+    ::CloseHandle(h);
+#endif
+    return true;
+}
+
 // A second name for an existing file, without copying it; none where the file
 // is missing or the file system has no links.
 Temporary SecondName(const fs::path& file) {
@@ -300,6 +315,7 @@ void ReplaceFile(const std::string& path, std::string_view bytes, const std::str
         return;
     }
     const fs::path backupPath = fs::u8path(backup);
+    if (replacing && !MayTakeThePlaceOf(target)) throw errors::StreamWrite();
     if (!replacing) {
         text.RenameOnto(target);
         // An older backup would pass for the one of a file that never was.

@@ -11,6 +11,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// <windows.h> names its own ReplaceFile.
+#undef ReplaceFile
 #else
 #include <sys/stat.h>
 #include <unistd.h>
