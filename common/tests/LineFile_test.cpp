@@ -1,5 +1,6 @@
 #include "common/core/LineFile.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +25,8 @@
 #endif
 
 namespace fs = std::filesystem;
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 namespace {
 
@@ -89,23 +92,15 @@ TEST(LineFile, ReadsEveryByteAsItStands) {
 TEST(LineFile, MissingFileCannotBeOpened) {
     ScratchFolder dir;
     const std::string path = dir.File("missing.log");
-    try {
-        LoadLines(path);
-        FAIL();
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
-    }
+    EXPECT_THAT([&] { LoadLines(path); },
+                ThrowsMessage<RuntimeError>(StrEq("Cannot open file " + path)));
 }
 
 TEST(LineFile, ReplaceInAMissingFolderIsCannotCreate) {
     ScratchFolder dir;
     const std::string path = dir.File("nowhere/out.txt");
-    try {
-        SaveLines(path, {"x"});
-        FAIL();
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
-    }
+    EXPECT_THAT([&] { SaveLines(path, {"x"}); },
+                ThrowsMessage<RuntimeError>(StrEq("Cannot create file " + path)));
 }
 
 // A backup name that cannot take the old file (here a folder stands there)
@@ -138,12 +133,9 @@ TEST(LineFile, ReplacedFileKeepsItsPermissionsAndReadOnlyStaysUntouched) {
     // Read-only by its mode bits, for an administrator too, whom the system
     // would let write anything.
     fs::permissions(path, fs::perms::owner_read);
-    try {
-        SaveLines(path, {"newer"});
-        FAIL() << "a read-only file was replaced";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
-    }
+    EXPECT_THAT([&] { SaveLines(path, {"newer"}); },
+                ThrowsMessage<RuntimeError>(StrEq("Cannot create file " + path)))
+        << "a read-only file was replaced";
     EXPECT_EQ(ReadFileBytes(path), "new\r\n");
     EXPECT_EQ(EntryCount(dir), 1u);
 }
@@ -226,12 +218,9 @@ TEST(LineFile, ALoopOfLinksIsCannotCreate) {
     const std::string path = dir.File("Report.log");
     fs::create_symlink("other", path);
     fs::create_symlink("Report.log", dir.File("other"));
-    try {
-        SaveLines(path, {"x"});
-        FAIL() << "wrote through a loop of links";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
-    }
+    EXPECT_THAT([&] { SaveLines(path, {"x"}); },
+                ThrowsMessage<RuntimeError>(StrEq("Cannot create file " + path)))
+        << "wrote through a loop of links";
     EXPECT_TRUE(fs::is_symlink(path));
     EXPECT_EQ(EntryCount(dir), 2u);
 }
@@ -243,6 +232,8 @@ TEST(LineFile, FailedWriteKeepsTheOldFileWhole) {
     WriteRaw(path, "old contents\r\n");
 
     const Lines big(2000, std::string(70, 'x'));
+    // Checked once the limit is lifted: a failure reported under it could not
+    // reach a log file.
     std::string message;
     {
         FileSizeLimit small(4096);
@@ -282,12 +273,9 @@ TEST(LineFile, ReadOnlyFileIsRefusedAndKeptWhole) {
     const std::string path = dir.File("FS98.log");
     WriteRaw(path, "old\r\n");
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
-    try {
-        SaveLines(path, {"new"});
-        ADD_FAILURE() << "a read-only file was replaced";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
-    }
+    EXPECT_THAT([&] { SaveLines(path, {"new"}); },
+                ThrowsMessage<RuntimeError>(StrEq("Cannot create file " + path)))
+        << "a read-only file was replaced";
     EXPECT_EQ(ReadFileBytes(path), "old\r\n");
     EXPECT_EQ(EntryCount(dir), 1u);
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -303,14 +291,9 @@ TEST(LineFile, ReplaceThatCannotTakeThePlaceOfAnOpenFileKeepsTheOldOne) {
     HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    std::string message;
-    try {
-        SaveLines(path, {"new contents"});
-    } catch (const RuntimeError& e) {
-        message = e.what();
-    }
+    EXPECT_THAT([&] { SaveLines(path, {"new contents"}); },
+                ThrowsMessage<RuntimeError>(StrEq("Stream write error")));
     CloseHandle(held);
-    EXPECT_EQ(message, "Stream write error");
     EXPECT_EQ(ReadFileBytes(path), "old contents\r\n");
     EXPECT_EQ(EntryCount(dir), 1u) << "no temporary file may be left behind";
 

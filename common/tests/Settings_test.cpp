@@ -1,8 +1,12 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "common/core/PilotSettings.h"
 #include "common/core/RuntimeError.h"
 #include "common/core/SettingsStore.h"
+
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 TEST(SettingsStore, DefaultOnlyWhenMissingAndNamesIgnoreCase) {
     MemorySettingsStore store;
@@ -19,12 +23,8 @@ TEST(SettingsStore, DefaultOnlyWhenMissingAndNamesIgnoreCase) {
     EXPECT_EQ(store.Read("Files", "H0", "-"), "-");
 
     store.PutNonText("", "ID");
-    try {
-        store.Read("", "id", "None");
-        FAIL();
-    } catch (const RuntimeError& e) {
-        EXPECT_STREQ(e.what(), "Invalid data type for 'id'");
-    }
+    EXPECT_THAT([&] { store.Read("", "id", "None"); },
+                ThrowsMessage<RuntimeError>(StrEq("Invalid data type for 'id'")));
 }
 
 TEST(PilotSettings, FirstStartGivesTheDefaults) {
@@ -79,12 +79,11 @@ TEST(PilotSettings, AFailingWriteStopsTheRestAndKeepsTheSettings) {
     store.RefuseWritesOf("Number");
     PilotSettings current{"OLD", "OLDID", "1", "/old", "/oldplans"};
     const PilotSettings before = current;
-    try {
-        SavePilotSettings(store, {"NEW", "NEWID", "2", "/new", "/plans"}, current);
-        FAIL();
-    } catch (const RuntimeError& e) {
-        EXPECT_STREQ(e.what(), "Failed to set data for 'Number'");
-    }
+    EXPECT_THAT(
+        [&] {
+            SavePilotSettings(store, {"NEW", "NEWID", "2", "/new", "/plans"}, current);
+        },
+        ThrowsMessage<RuntimeError>(StrEq("Failed to set data for 'Number'")));
     EXPECT_EQ(store.WriteLog(), (std::vector<std::string>{"/PilotName=NEW", "/ID=NEWID"}));
     EXPECT_EQ(current.PilotName, before.PilotName);
     EXPECT_EQ(current.FlightDir, before.FlightDir);

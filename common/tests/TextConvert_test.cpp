@@ -1,11 +1,15 @@
 #include "common/core/TextConvert.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 
 #include "common/core/RuntimeError.h"
+
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 TEST(TextToInt, AcceptsTheFormsTheKitReads) {
     struct Case {
@@ -40,13 +44,9 @@ TEST(TextToInt, RejectsEverythingElseWithTheTextInTheMessage) {
                            "1.5", "2147483648", "-2147483649", "$100000000", "\t5"};
     for (const char* text : cases) {
         SCOPED_TRACE(text);
-        try {
-            TextToInt(text);
-            ADD_FAILURE() << "accepted";
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      std::string("'") + text + "' is not a valid integer value");
-        }
+        EXPECT_THAT([&] { TextToInt(text); },
+                    ThrowsMessage<RuntimeError>(
+                        StrEq(std::string("'") + text + "' is not a valid integer value")));
     }
 }
 
@@ -78,17 +78,9 @@ TEST(TextToTime, ReadsClockTimesWithTheLocaleSeparator) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         if (c.minutes < 0) {
-            EXPECT_THROW(
-                {
-                    try {
-                        TextToTime(c.text, c.locale);
-                    } catch (const RuntimeError& e) {
-                        EXPECT_EQ(std::string(e.what()),
-                                  std::string("'") + c.text + "' is not a valid time");
-                        throw;
-                    }
-                },
-                RuntimeError);
+            EXPECT_THAT([&] { TextToTime(c.text, c.locale); },
+                        ThrowsMessage<RuntimeError>(
+                            StrEq(std::string("'") + c.text + "' is not a valid time")));
         } else {
             EXPECT_NEAR(TextToTime(c.text, c.locale) * 1440.0, c.minutes, 1e-9);
         }
@@ -182,12 +174,8 @@ TEST(ClockText, DayFractionsThatAreNoTimeAreAnInvalidOperation) {
     for (const double value : values) {
         for (std::size_t i = 0; i < std::size(conversions); ++i) {
             SCOPED_TRACE(testing::Message() << value << " through conversion " << i);
-            try {
-                conversions[i](value);
-                ADD_FAILURE() << "no error";
-            } catch (const RuntimeError& e) {
-                EXPECT_STREQ(e.what(), "Invalid floating point operation");
-            }
+            EXPECT_THAT([&] { conversions[i](value); },
+                        ThrowsMessage<RuntimeError>(StrEq("Invalid floating point operation")));
         }
     }
     EXPECT_EQ(LongTimeText(1e11 + 0.5, locale), "12:00:00");

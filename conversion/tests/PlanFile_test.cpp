@@ -1,7 +1,11 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "conversion/core/PlanFile.h"
 #include "conversion/tests/ConversionTestKit.h"
+
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 namespace {
 
@@ -11,27 +15,27 @@ namespace {
 // A link at a plan's fixed name is refused, whether its target exists or not,
 // and the file the link names is left exactly as it was.
 TEST(PlanFile, NeverWritesThroughALink) {
-    ScratchFolder scratch;
-    const std::string logbook = scratch.File("logbook.txt");
-    SaveLines(logbook, {"the pilot's logbook"});
     struct Case {
         const char* why;
-        std::string target;
+        std::string target;  // relative to the row's folder
     };
     const Case cases[] = {
-        {"a link to an existing file", logbook},
-        {"a dangling link", scratch.File("created-through-the-link")},
+        {"a link to an existing file", "logbook.txt"},
+        {"a dangling link", "created-through-the-link"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
+        ScratchFolder scratch;
+        const std::string logbook = scratch.File("logbook.txt");
+        SaveLines(logbook, {"the pilot's logbook"});
         const std::string plan = scratch.File("FS98.pln");
-        std::filesystem::remove(plan);
-        std::filesystem::create_symlink(c.target, plan);
-        EXPECT_EQ(ErrorOf([&] { PlanFile file(plan); }), "Cannot create file " + plan);
+        std::filesystem::create_symlink(scratch.File(c.target), plan);
+        EXPECT_THAT([&] { PlanFile file(plan); },
+                    ThrowsMessage<RuntimeError>(StrEq("Cannot create file " + plan)));
         EXPECT_TRUE(std::filesystem::is_symlink(plan));
+        EXPECT_EQ(ReadFileBytes(logbook), "the pilot's logbook\r\n");
+        EXPECT_FALSE(std::filesystem::exists(scratch.File("created-through-the-link")));
     }
-    EXPECT_EQ(ReadFileBytes(logbook), "the pilot's logbook\r\n");
-    EXPECT_FALSE(std::filesystem::exists(scratch.File("created-through-the-link")));
 }
 #endif
 

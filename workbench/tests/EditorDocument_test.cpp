@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,8 @@
 #endif
 
 namespace fs = std::filesystem;
+using testing::StrEq;
+using testing::ThrowsMessage;
 
 TEST(EditorDocument, BackupPathsAndCaptions) {
     struct Case {
@@ -71,6 +74,11 @@ class EditorSave : public ::testing::Test {
         std::sort(names.begin(), names.end());
         return names;
     }
+    // Each row of a table starts from an empty folder, so that what one row
+    // leaves behind cannot fail the next.
+    void EmptyFolder() {
+        for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove_all(e.path());
+    }
     ScratchFolder dir;
 };
 
@@ -104,12 +112,9 @@ TEST_F(EditorSave, ABackupFileIsRewrittenInPlace) {
     // Should the write fail, the file keeps what it held instead of being
     // deleted first.
     fs::permissions(dir.File("Report.BAK"), fs::perms::owner_read);
-    try {
-        SaveDocument(dir.File("Report.BAK"), {"newer"});
-        FAIL() << "a read-only file was written";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + dir.File("Report.BAK"));
-    }
+    EXPECT_THAT([&] { SaveDocument(dir.File("Report.BAK"), {"newer"}); },
+                ThrowsMessage<RuntimeError>(StrEq("Cannot create file " + dir.File("Report.BAK"))))
+        << "a read-only file was written";
     EXPECT_EQ(Read("Report.BAK"), "new\r\n");
 }
 
@@ -123,24 +128,18 @@ TEST_F(EditorSave, AFailedWriteLeavesTheFileAndItsBackup) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"Report.BAK", "Report.log"}));
 
     const std::string gone = dir.File("gone") + "/Report.log";
-    try {
-        SaveDocument(gone, {"new"});
-        FAIL() << "wrote into a missing folder";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + gone);
-    }
+    EXPECT_THAT([&] { SaveDocument(gone, {"new"}); },
+                ThrowsMessage<RuntimeError>(StrEq("Cannot create file " + gone)))
+        << "wrote into a missing folder";
 }
 
 TEST_F(EditorSave, LoadsWhatItSaved) {
     const Lines lines = {"caf\xe9 \xa0nbsp", "", "\ttab"};
     SaveDocument(dir.File("r.log"), lines);
     EXPECT_EQ(LoadDocument(dir.File("r.log")), lines);
-    try {
-        LoadDocument(dir.File("missing.log"));
-        FAIL() << "read a missing file";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.File("missing.log"));
-    }
+    EXPECT_THAT([&] { LoadDocument(dir.File("missing.log")); },
+                ThrowsMessage<RuntimeError>(StrEq("Cannot open file " + dir.File("missing.log"))))
+        << "read a missing file";
 }
 
 TEST_F(EditorSave, LoadsEveryBytePastANul) {
@@ -284,22 +283,16 @@ TEST_F(EditorSave, EveryWriterRefusesAReadOnlyFile) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(w.name) + ", " + c.what);
             if (c.secondUser && ::geteuid() != 0) continue;  // cannot become another user
-            fs::remove(path);
+            EmptyFolder();
             Write("Report.log", "old\r\n");
             Write("Report.BAK", "older\r\n");
             fs::permissions(path, c.mode);
             const auto save = [&] { w.save(path, {"new"}); };
-            std::string message;
-            if (c.secondUser) {
-                message = SaveAsSecondUser(save);
-            } else {
-                try {
-                    save();
-                } catch (const RuntimeError& e) {
-                    message = e.what();
-                }
-            }
-            EXPECT_EQ(message, "Cannot create file " + path);
+            const std::string refused = "Cannot create file " + path;
+            if (c.secondUser)
+                EXPECT_EQ(SaveAsSecondUser(save), refused);
+            else
+                EXPECT_THAT(save, ThrowsMessage<RuntimeError>(StrEq(refused)));
             EXPECT_EQ(Read("Report.log"), "old\r\n");
             EXPECT_EQ(Read("Report.BAK"), "older\r\n");
             EXPECT_EQ(Files(), (std::vector<std::string>{"Report.BAK", "Report.log"}));
@@ -324,12 +317,15 @@ TEST_F(EditorSave, AFullDiskCutsNeitherTheFileNorItsBackup) {
     const std::string path = dir.File("Report.log");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        EmptyFolder();
         const Lines text = Version('n', c.newSize);
         const Versions versions = {{"older", JoinLines(Version('p', 8000))},
                                    {"old", JoinLines(Version('o', c.oldSize))},
                                    {"new", JoinLines(text)}};
         Write("Report.BAK", versions[0].second);
         Write("Report.log", versions[1].second);
+        // Checked once the limit is lifted: a failure reported under it could not
+        // reach a log file.
         std::string message;
         {
             FileSizeLimit room(128 * 1024);
@@ -393,7 +389,6 @@ TEST_F(EditorSave, AKilledSaveLeavesWholeVersions) {
 // the name the pilot chose, and is a copy where the file lies on another disk.
 TEST_F(EditorSave, SavingThroughALinkKeepsTheBackupBesideTheLink) {
     OtherDiskFolder otherDisk(dir.Path());
-    fs::create_directory(dir.File("data"));
     struct Case {
         const char* what;
         std::string folder;  // where the file the link names lies
@@ -406,8 +401,9 @@ TEST_F(EditorSave, SavingThroughALinkKeepsTheBackupBesideTheLink) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.folder.empty()) continue;  // no second file system here
+        EmptyFolder();
+        fs::create_directory(dir.File("data"));
         const std::string real = c.folder + "/real.log";
-        fs::remove(path);
         fs::create_symlink(real, path);
         ReplaceFile(real, "old\r\n");
         fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
@@ -436,6 +432,8 @@ TEST_F(EditorSave, ABackupCopyThatDoesNotFitChangesNothing) {
     ReplaceFile(otherDisk.File("real.log"), versions[0].second);
     fs::create_symlink(otherDisk.File("real.log"), path);
     Write("Report.BAK", versions[1].second);
+    // Checked once the limit is lifted: a failure reported under it could not
+    // reach a log file.
     std::string message;
     {
         FileSizeLimit room(128 * 1024);

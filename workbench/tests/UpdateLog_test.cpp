@@ -195,6 +195,7 @@ TEST_F(UpdateLogTest, MergesFlightsOfOtherShapesRowByRow) {
         Lines log;
         Lines table;  // the table's lines, the dash line and the totals after the merge
     };
+    const Lines prepared = flight::Rows();
     const Case cases[] = {
         {"a flight past midnight",
          {"LIRF    |      |      | 310|      |      |  -/0060|-    |23:30|",
@@ -230,10 +231,7 @@ TEST_F(UpdateLogTest, MergesFlightsOfOtherShapesRowByRow) {
          {},
          {flight::Dashes(67), "TOTALS: DISTANCE =135 Miles   Time=0:00"}},
         {"planned rows without their actual-time rows",
-         {"LIRF    |      |      | 310|      |      |  -/0135|-    |10:00|",
-          "ALPHA   |112.10|      | 045|5500  |      |045/0090|25   |10:25|",
-          "BRAVO   |      |375.0 | 120|5500  |      |030/0060|20   |10:45|",
-          "LIRN    |      |      | 200|      |      |060/0000|30   |11:15|"},
+         {prepared[0], prepared[1], prepared[3], prepared[5]},
          flight::Log(),
          {"LIRF    |      |      | 310|      |      |  -/0135|-    |10:00|",
           "ALPHA   |112.10|      | 045|5500  |   280|045/0090|00:25|10:25|",
