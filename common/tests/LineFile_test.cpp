@@ -314,14 +314,9 @@ TEST(LineFile, ASaveThatCannotTakeThePlaceOfAnOpenFileKeepsItsBackup) {
         HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
-        std::string message;
-        try {
-            ReplaceFile(path, "new contents\r\n", backup);
-        } catch (const RuntimeError& e) {
-            message = e.what();
-        }
+        EXPECT_THAT([&] { ReplaceFile(path, "new contents\r\n", backup); },
+                    ThrowsMessage<RuntimeError>(StrEq("Stream write error")));
         CloseHandle(held);
-        EXPECT_EQ(message, "Stream write error");
         EXPECT_EQ(ReadFileBytes(path), "old contents\r\n");
         if (hadBackup)
             EXPECT_EQ(ReadFileBytes(backup), "previous backup\r\n");
