@@ -262,9 +262,9 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 // for the file meanwhile could not be removed again while it is held.
 bool MayTakeThePlaceOf([[maybe_unused]] const fs::path& file) {
 #ifdef _WIN32
-    const HANDLE h = ::CreateFileW(file.c_str(), DELETE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h =
+        ::CreateFileW(file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return ::GetLastError() != ERROR_SHARING_VIOLATION;
     ::CloseHandle(h);
 #endif
