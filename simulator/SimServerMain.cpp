@@ -47,10 +47,10 @@ int main(int argc, char* argv[]) {
 
     std::vector<ScenarioStep> scenario;
     if (parser.isSet(scenarioOption)) {
-        const std::string path = PathToCore(parser.value(scenarioOption));
+        const std::string path = common::PathToCore(parser.value(scenarioOption));
         try {
             scenario = LoadScenario(path);
-        } catch (const RuntimeError& e) {
+        } catch (const common::RuntimeError& e) {
             std::fprintf(stderr, "simserver: %s: %s\n", path.c_str(), e.what());
             return 2;
         }

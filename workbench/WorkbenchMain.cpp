@@ -20,7 +20,7 @@ using PlatformMailClient = DesktopMailClient;
 #endif
 
 int main(int argc, char** argv) {
-    Application app(argc, argv);
+    common::Application app(argc, argv);
 
     // A second copy only calls the first forward and ends before it makes a
     // window of its own.
@@ -28,11 +28,11 @@ int main(int argc, char** argv) {
     if (!guard.Claim()) return 0;
 
     TDM DM;
-    QtSettingsStore store;
-    QtDialogs dialogs;
+    common::QtSettingsStore store;
+    common::QtDialogs dialogs;
     PlatformMailClient mail;
-    PilotSettings settings;
-    WorkbenchContext context{settings, store, dialogs, DM, mail, SystemLocale()};
+    common::PilotSettings settings;
+    WorkbenchContext context{settings, store, dialogs, DM, mail, common::SystemLocale()};
 
     TFMain FMain(context);
     TFPilot FPilot(context, &FMain);

@@ -22,6 +22,8 @@
 #include "common/tests/FileSizeLimit.h"
 #endif
 
+namespace common {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -300,3 +302,5 @@ TEST(LineFile, ReplaceThatCannotTakeThePlaceOfAnOpenFileKeepsTheOldOne) {
     EXPECT_EQ(ReadFileBytes(path), "new contents\r\n");
 }
 #endif
+
+}  // namespace common

@@ -4,6 +4,8 @@
 #include "common/core/RuntimeError.h"
 #include "common/core/SettingsStore.h"
 
+namespace common {
+
 TEST(SettingsStore, DefaultOnlyWhenMissingAndNamesIgnoreCase) {
     MemorySettingsStore store;
     EXPECT_EQ(store.Read("", "Font", "Courier"), "Courier");
@@ -89,3 +91,5 @@ TEST(PilotSettings, AFailingWriteStopsTheRestAndKeepsTheSettings) {
     EXPECT_EQ(current.PilotName, before.PilotName);
     EXPECT_EQ(current.FlightDir, before.FlightDir);
 }
+
+}  // namespace common

@@ -14,7 +14,7 @@ std::string DegreesMinutesText(std::int32_t raw, long double unitsPerDegree, con
     const double minutes = static_cast<double>((x - degrees) * 60.0L);
     text += std::to_string(static_cast<long long>(degrees));
     text += "* ";
-    text += FixedText(minutes, 6, 3);
+    text += common::FixedText(minutes, 6, 3);
     text += "'";
     return text;
 }

@@ -83,9 +83,9 @@ std::uint16_t FsnKind(std::int16_t pointKind) {
     }
 }
 
-void WriteFSNavigatorPlan(const std::vector<FsnPoint>& points, std::int16_t n, FileServices& files,
-                          ConversionOutput& output) {
-    if (n < 0 || points.size() < static_cast<std::size_t>(n)) throw errors::RangeCheck();
+void WriteFSNavigatorPlan(const std::vector<FsnPoint>& points, std::int16_t n,
+                          common::FileServices& files, ConversionOutput& output) {
+    if (n < 0 || points.size() < static_cast<std::size_t>(n)) throw common::errors::RangeCheck();
     const std::string path = files.TempFolder() + kFsnPlanName;
     PlanFile plan(path);
     plan.Write(HeaderBytes(n));
@@ -108,7 +108,7 @@ void WriteFSNavigatorPlan(const std::vector<FsnPoint>& points, std::int16_t n, F
     SetConversionOutput(output, path, kFsnPlanKind);
 }
 
-void ConvertToFSNavigator(const std::string& fileName, FileServices& files,
+void ConvertToFSNavigator(const std::string& fileName, common::FileServices& files,
                           ConversionOutput& output) {
     const PlannerWaypointFile file = PlannerWaypointFile::Load(fileName);
     std::int16_t n = 0;

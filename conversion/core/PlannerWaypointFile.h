@@ -51,7 +51,7 @@ class PlannerWaypointFile {
   public:
     // "Cannot open file %s" when the file cannot be read.
     static PlannerWaypointFile Load(const std::string& path);
-    explicit PlannerWaypointFile(Lines lines) : lines_(std::move(lines)) {}
+    explicit PlannerWaypointFile(common::Lines lines) : lines_(std::move(lines)) {}
 
     int LineCount() const { return static_cast<int>(lines_.size()); }
 
@@ -68,5 +68,5 @@ class PlannerWaypointFile {
     const std::string& Line(int index) const;
     PlannerPoint ReadPoint(std::int16_t first) const;
 
-    Lines lines_;
+    common::Lines lines_;
 };

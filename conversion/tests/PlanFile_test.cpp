@@ -11,9 +11,9 @@ namespace {
 // A link at a plan's fixed name is refused, whether its target exists or not,
 // and the file the link names is left exactly as it was.
 TEST(PlanFile, NeverWritesThroughALink) {
-    ScratchFolder scratch;
+    common::ScratchFolder scratch;
     const std::string logbook = scratch.File("logbook.txt");
-    SaveLines(logbook, {"the pilot's logbook"});
+    common::SaveLines(logbook, {"the pilot's logbook"});
     struct Case {
         const char* why;
         std::string target;
@@ -30,7 +30,7 @@ TEST(PlanFile, NeverWritesThroughALink) {
         EXPECT_EQ(ErrorOf([&] { PlanFile file(plan); }), "Cannot create file " + plan);
         EXPECT_TRUE(std::filesystem::is_symlink(plan));
     }
-    EXPECT_EQ(ReadFileBytes(logbook), "the pilot's logbook\r\n");
+    EXPECT_EQ(common::ReadFileBytes(logbook), "the pilot's logbook\r\n");
     EXPECT_FALSE(std::filesystem::exists(scratch.File("created-through-the-link")));
 }
 #endif

@@ -14,7 +14,7 @@ static void TickWithRegistration(benchmark::State& state) {
         if (++sinceResume == 100) {
             state.PauseTiming();
             bench.recorder.LChiudiClick();
-            SaveLines(bench.recorder.LogPath(), bench.log);
+            common::SaveLines(bench.recorder.LogPath(), bench.log);
             bench.recorder.LConnettiClick();
             sinceResume = 0;
             state.ResumeTiming();

@@ -14,7 +14,7 @@ class ConnectionView {
     // Panel 0 of the status bar.
     virtual void ShowStatus(const std::string& text) = 0;
     // The memo: replace everything it shows, or add one line at its end.
-    virtual void ShowMemoLines(const Lines& lines) = 0;
+    virtual void ShowMemoLines(const common::Lines& lines) = 0;
     virtual void AppendMemoLine(const std::string& line) = 0;
     // The once-a-second tick.
     virtual void SetTimerActive(bool active) = 0;

@@ -12,25 +12,25 @@ static_assert(std::endian::native == std::endian::little);
 
 using namespace recorder;
 
-Recorder::Recorder(IpcLink& link, ConnectionView& view, Locale locale)
+Recorder::Recorder(IpcLink& link, ConnectionView& view, common::Locale locale)
     : link_(link), view_(view), locale_(std::move(locale)) {}
 
 template <typename Handler>
 void Recorder::Guarded(Handler handler) {
     try {
         handler();
-    } catch (const RuntimeError& e) {
+    } catch (const common::RuntimeError& e) {
         view_.ShowError(e.what());
     }
 }
 
 std::string Recorder::LogPath() const {
-    return JoinPath(flightDir_, kLogFileName);
+    return common::JoinPath(flightDir_, kLogFileName);
 }
 
-void Recorder::FormCreate(SettingsStore& store, const std::string& defaultFolder) {
+void Recorder::FormCreate(common::SettingsStore& store, const std::string& defaultFolder) {
     flightDir_.clear();
-    Guarded([&] { flightDir_ = ReadFlightDir(store, defaultFolder); });
+    Guarded([&] { flightDir_ = common::ReadFlightDir(store, defaultFolder); });
 }
 
 void Recorder::SetTimer(bool active) {
@@ -59,7 +59,7 @@ void Recorder::LConnettiClick() {
         state_ = State::Stalled;
 
         if (view_.AskYesNo(kResumeQuestion)) {
-            *logLines_ = LoadLines(LogPath());
+            *logLines_ = common::LoadLines(LogPath());
             view_.ShowMemoLines(*logLines_);
             waypointCounter_ = static_cast<std::int32_t>(logLines_->size());
             autoRegCounter_ = static_cast<std::uint16_t>(logLines_->size());
@@ -90,7 +90,7 @@ void Recorder::LChiudiClick() {
         if (!resumeFailed) {
             // Should the save fail, the list stays for another Disconnect.
             state_ = State::Ended;
-            SaveLines(LogPath(), *logLines_);
+            common::SaveLines(LogPath(), *logLines_);
         }
         logLines_.reset();
         state_ = State::Idle;
@@ -179,7 +179,7 @@ void Recorder::RegisterWaypoint() {
     view_.PlayRegistrationSound();
     view_.AppendMemoLine(line);
     logLines_->push_back(line);
-    SaveLines(LogPath(), *logLines_);
+    common::SaveLines(LogPath(), *logLines_);
 }
 
 void Recorder::EndConnection() {

@@ -40,10 +40,11 @@ class Recorder {
         Stalled,    // link open but the resume load failed: tick off, list empty
     };
 
-    Recorder(IpcLink& link, ConnectionView& view, Locale locale);
+    Recorder(IpcLink& link, ConnectionView& view, common::Locale locale);
 
     // Reads the flight folder once; a value of the wrong type leaves it empty.
-    void FormCreate(SettingsStore& store, const std::string& defaultFolder = DefaultFolder());
+    void FormCreate(common::SettingsStore& store,
+                    const std::string& defaultFolder = common::DefaultFolder());
     void LConnettiClick();  // Connect
     void LChiudiClick();    // Disconnect
     void Timer1Timer();     // the tick
@@ -51,7 +52,7 @@ class Recorder {
     State GetState() const { return state_; }
     const std::string& FlightDir() const { return flightDir_; }
     std::string LogPath() const;
-    const std::optional<Lines>& LogLines() const { return logLines_; }
+    const std::optional<common::Lines>& LogLines() const { return logLines_; }
     std::int32_t WaypointCounter() const { return waypointCounter_; }
     std::uint16_t AutoRegCounter() const { return autoRegCounter_; }
     std::int32_t IpcResult() const { return ipcResult_; }
@@ -69,12 +70,12 @@ class Recorder {
 
     IpcLink& link_;
     ConnectionView& view_;
-    Locale locale_;
+    common::Locale locale_;
 
     State state_ = State::Idle;
     bool timerOn_ = false;
     std::string flightDir_;
-    std::optional<Lines> logLines_;
+    std::optional<common::Lines> logLines_;
     std::int32_t waypointCounter_ = 0;
     std::uint16_t autoRegCounter_ = 0;
     std::int32_t ipcResult_ = 0;

@@ -23,8 +23,8 @@ class TFConnection : public QMainWindow, private ConnectionView {
 
   public:
     // Reads the flight folder from `store` at once, as the window opens.
-    TFConnection(IpcLink& link, SettingsStore& store, Dialogs& dialogs, Locale locale,
-                 QWidget* parent = nullptr);
+    TFConnection(IpcLink& link, common::SettingsStore& store, common::Dialogs& dialogs,
+                 common::Locale locale, QWidget* parent = nullptr);
     ~TFConnection() override;
 
     const Recorder& Connection() const { return recorder_; }
@@ -38,14 +38,14 @@ class TFConnection : public QMainWindow, private ConnectionView {
 
     bool AskYesNo(const std::string& question) override;
     void ShowStatus(const std::string& text) override;
-    void ShowMemoLines(const Lines& lines) override;
+    void ShowMemoLines(const common::Lines& lines) override;
     void AppendMemoLine(const std::string& line) override;
     void SetTimerActive(bool active) override;
     bool AutoRegOn() override;
     void PlayRegistrationSound() override;
     void ShowError(const std::string& text) override;
 
-    Dialogs& dialogs_;
+    common::Dialogs& dialogs_;
     QToolButton* connect_ = nullptr;
     QToolButton* disconnect_ = nullptr;
     QToolButton* autoReg_ = nullptr;

@@ -20,7 +20,7 @@ class FakeConnectionView : public ConnectionView {
         status = text;
         Note("status " + text);
     }
-    void ShowMemoLines(const Lines& lines) override {
+    void ShowMemoLines(const common::Lines& lines) override {
         memo = lines;
         Note("memo replaced");
     }
@@ -46,7 +46,7 @@ class FakeConnectionView : public ConnectionView {
     bool autoReg = false;
     std::vector<std::string> questions;
     std::string status;
-    Lines memo;
+    common::Lines memo;
     bool timerActive = false;
     int sounds = 0;
     std::vector<std::string> errors;

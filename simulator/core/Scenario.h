@@ -25,6 +25,6 @@ struct ScenarioStep {
 
 // Steps in the order they fall due; steps of one second keep the text's order.
 // A line that cannot be read throws RuntimeError "line N: what is wrong".
-std::vector<ScenarioStep> ParseScenario(const Lines& lines);
+std::vector<ScenarioStep> ParseScenario(const common::Lines& lines);
 // As above; the file that cannot be read is "Cannot open file %s".
 std::vector<ScenarioStep> LoadScenario(const std::string& path);

@@ -56,7 +56,7 @@ TEST(AssignmentTest, PlacesEachValueAtItsOffsetInItsWidth) {
 }
 
 TEST(ScenarioTest, ReadsStepsInTheOrderTheyFallDue) {
-    const Lines lines = {
+    const common::Lines lines = {
         "# a flight",
         "",
         "5 press end",
@@ -137,7 +137,7 @@ TEST(ScenarioTest, ALineItCannotReadIsNamedWithWhatIsWrong) {
             [&] {
                 ParseScenario({"# first line is fine", c.line, "9 press end"});
             },
-            ThrowsMessage<RuntimeError>(StrEq(c.message)));
+            ThrowsMessage<common::RuntimeError>(StrEq(c.message)));
     }
 }
 
@@ -153,8 +153,9 @@ TEST(ScenarioTest, TheSampleFlightReadsAndEndsWithTheEndKey) {
 }
 
 TEST(ScenarioTest, AMissingFileCannotBeOpened) {
-    EXPECT_THAT([] { LoadScenario("/nonexistent/flight.txt"); },
-                ThrowsMessage<RuntimeError>(StrEq("Cannot open file /nonexistent/flight.txt")));
+    EXPECT_THAT(
+        [] { LoadScenario("/nonexistent/flight.txt"); },
+        ThrowsMessage<common::RuntimeError>(StrEq("Cannot open file /nonexistent/flight.txt")));
 }
 
 }  // namespace

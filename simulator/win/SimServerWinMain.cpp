@@ -157,7 +157,7 @@ int main(int argc, char* argv[]) {
     if (!scenarioPath.empty()) {
         try {
             scenario = LoadScenario(scenarioPath);
-        } catch (const RuntimeError& e) {
+        } catch (const common::RuntimeError& e) {
             std::fprintf(stderr, "simserver: %s: %s\n", scenarioPath.c_str(), e.what());
             return 2;
         }

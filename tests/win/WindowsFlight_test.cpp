@@ -32,9 +32,9 @@ TEST(WindowsFlightTest, TheLinateLuganoFlightLogsWhatItLogsOnLinux) {
     StandInProcess standIn({"--scenario", SCENARIOS_DIR "/linate_lugano.txt"});
     const auto link = MakeWindowsIpcLink();  // the recorder's own tries and waits
     FakeConnectionView view;
-    MemorySettingsStore store;
+    common::MemorySettingsStore store;
     store.Write("", "FlightDir", folder.string());
-    Recorder recorder(*link, view, Locale{});
+    Recorder recorder(*link, view, common::Locale{});
     recorder.FormCreate(store);
 
     recorder.LConnettiClick();

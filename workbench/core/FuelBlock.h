@@ -43,11 +43,12 @@ FuelFigures ComputeFuelFigures(std::int32_t minutes, double gallons);
 // short by hand (fewer than seven lines after the rate line) is
 // "List index out of bounds (%d)" for the first missing line, again with
 // nothing changed.
-bool RewriteFuelBlock(Lines& lines, const FuelFigures& figures, std::string_view rateSuffix);
+bool RewriteFuelBlock(common::Lines& lines, const FuelFigures& figures,
+                      std::string_view rateSuffix);
 
 // Update Log's variant: flown minutes and the fuel used, on the editor's lines
 // (which the pilot saves himself). Throws before any line changes.
-bool WriteCalculatedFuelBlock(Lines& lines, std::int32_t minutes, double gallons);
+bool WriteCalculatedFuelBlock(common::Lines& lines, std::int32_t minutes, double gallons);
 
 // Report preparation's variant: planned minutes and the planner's required
 // gallons, on the working file, which is written back whole whether or not a

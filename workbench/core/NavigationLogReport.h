@@ -37,8 +37,8 @@ inline constexpr int kTestaClearanceLine = 6;
 inline constexpr int kCodaPreparedByLine = 36;
 
 // The head (11 lines) and the tail (38 lines) as a fresh page holds them.
-Lines Testa();
-Lines Coda();
+common::Lines Testa();
+common::Lines Coda();
 
 // The line between the table and the totals: 67 "-".
 std::string DashLine();

@@ -34,9 +34,9 @@ class RecentFiles {
 
     // Replaces the list with the values H0, H1, ... of the subkey, up to the
     // first one that is missing or empty.
-    void Load(SettingsStore& store);
+    void Load(common::SettingsStore& store);
     // Deletes the subkey and writes one value per entry, newest as H0.
-    void Save(SettingsStore& store) const;
+    void Save(common::SettingsStore& store) const;
 
     // "&1 path" and on, a separator and "Clear List..."; a single disabled
     // "(None)" for an empty list.

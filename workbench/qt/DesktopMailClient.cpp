@@ -52,7 +52,7 @@ QUrl DesktopMailClient::MailtoUrl(const QString& body) {
 }
 
 int DesktopMailClient::SendMail(const std::string& body) {
-    const QString text = FromLatin1(body);
+    const QString text = common::FromLatin1(body);
     // xdg-email writes every line break as CR LF itself, so the report's own
     // CR would reach the composer as a second one on every line.
     QString lines = text;

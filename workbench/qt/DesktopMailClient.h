@@ -15,7 +15,7 @@
 // in full. Either way the text can only ever be the message's body. A body
 // too large for the system to pass as one argument is refused whole with
 // kBodyTooLarge before anything is started, never cut.
-class DesktopMailClient : public MailClient {
+class DesktopMailClient : public common::MailClient {
   public:
     using UrlOpener = std::function<bool(const QUrl&)>;
 

@@ -7,7 +7,7 @@
 // The workbench's shared file services: the temporary folder, fresh "tmp"
 // files that stay behind for their user, and the copy and delete-to-trash
 // that the conversion page runs on the pilot's files.
-class TDM : public FileServices {
+class TDM : public common::FileServices {
   public:
     // `systemTemp` is the shared temporary folder of the system unless a test
     // names another; the workbench keeps its files in a folder of the user's

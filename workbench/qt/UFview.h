@@ -36,11 +36,11 @@ class TFView : public QWidget {
     QToolBar* toolStrip() const { return toolStrip_; }
     // The editor's rows, as Save would write them (an empty last row is no
     // line, as in the file).
-    Lines EditorLines() const;
+    common::Lines EditorLines() const;
     // Replaces the whole text, as one step the pilot can undo; the caret stays
     // where it was as far as the new text reaches, and the text counts as
     // changed.
-    void SetEditorLines(const Lines& lines);
+    void SetEditorLines(const common::Lines& lines);
     // The same as one text: lines ended by CR LF, exactly the bytes Save
     // would write.
     std::string EditorText() const;

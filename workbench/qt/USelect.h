@@ -49,6 +49,6 @@ class TFSelect : public QWidget {
     QToolButton* LMDSpeedButton1 = nullptr;
     QPlainTextEdit* s = nullptr;
     QPlainTextEdit* Memo = nullptr;
-    FileDialogOptions fileOpenDialog_;
+    common::FileDialogOptions fileOpenDialog_;
     ReportPreparation preparation_;
 };

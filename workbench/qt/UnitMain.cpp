@@ -99,14 +99,15 @@ void TFMain::FormCreate() {
 
     UsePointAsDecimalSeparator();
     try {
-        LoadPilotSettings(context_.store, context_.settings);
-    } catch (const RuntimeError& error) {
+        common::LoadPilotSettings(context_.store, context_.settings);
+    } catch (const common::RuntimeError& error) {
         // The pages are there and the window works; only the name stays out
         // of the caption.
         context_.dialogs.ShowError(error.what());
         return;
     }
-    setWindowTitle(windowTitle() + " --- (Pilot Name) " + FromLatin1(context_.settings.PilotName));
+    setWindowTitle(windowTitle() + " --- (Pilot Name) " +
+                   common::FromLatin1(context_.settings.PilotName));
 }
 
 void TFMain::AddPage(Page role, QWidget* page, bool showNow) {

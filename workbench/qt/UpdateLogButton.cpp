@@ -8,8 +8,8 @@ namespace {
 class EditorPage : public UpdateLogPage {
   public:
     explicit EditorPage(TFView& view) : view_(view) {}
-    Lines EditorLines() const override { return view_.EditorLines(); }
-    void SetEditorLines(const Lines& lines) override { view_.SetEditorLines(lines); }
+    common::Lines EditorLines() const override { return view_.EditorLines(); }
+    void SetEditorLines(const common::Lines& lines) override { view_.SetEditorLines(lines); }
     void SetCaption(const std::string& caption) override { view_.SetCaption(caption); }
     void SetBusyPointer(bool busy) override { view_.SetBusyPointer(busy); }
 

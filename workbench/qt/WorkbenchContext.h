@@ -11,10 +11,10 @@
 // main window owns the real services; tests hand in fakes. The references
 // outlive the pages.
 struct WorkbenchContext {
-    PilotSettings& settings;
-    SettingsStore& store;
-    Dialogs& dialogs;
-    FileServices& files;
-    MailClient& mail;
-    Locale locale;
+    common::PilotSettings& settings;
+    common::SettingsStore& store;
+    common::Dialogs& dialogs;
+    common::FileServices& files;
+    common::MailClient& mail;
+    common::Locale locale;
 };

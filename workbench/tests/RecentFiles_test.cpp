@@ -45,7 +45,7 @@ TEST(RecentFiles, AddAndRemove) {
 }
 
 TEST(RecentFiles, ReadsUpToTheFirstGapAndWritesBackCompact) {
-    MemorySettingsStore store;
+    common::MemorySettingsStore store;
     store.Write("Files", "H0", "/zero");
     store.Write("Files", "H1", "/one");
     store.Write("Files", "H3", "/three");
@@ -80,7 +80,7 @@ TEST(RecentFiles, ReadsUpToTheFirstGapAndWritesBackCompact) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        MemorySettingsStore s;
+        common::MemorySettingsStore s;
         for (const auto& [name, value] : c.values) s.Write("Files", name, value);
         RecentFiles l = Listing({"/stale"});
         l.Load(s);
@@ -89,7 +89,7 @@ TEST(RecentFiles, ReadsUpToTheFirstGapAndWritesBackCompact) {
 }
 
 TEST(RecentFiles, AClearedListDeletesTheSubkey) {
-    MemorySettingsStore store;
+    common::MemorySettingsStore store;
     store.Write("Files", "H0", "/zero");
     store.Write("", "Font", "Courier");
     RecentFiles list;

@@ -12,7 +12,7 @@
 // recipients, no subject); the pilot's mail program shows it in its compose
 // window, logging on in a session of its own if it has to, and the call
 // returns when that window closes.
-class MapiMailClient : public MailClient {
+class MapiMailClient : public common::MailClient {
   public:
     // `dll` is the library to load; tests point it elsewhere.
     explicit MapiMailClient(std::string dll = "MAPI32.DLL");

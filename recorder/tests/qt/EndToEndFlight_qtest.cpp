@@ -13,7 +13,7 @@ namespace {
 // A short flight: the waypoint key at seconds 1 and 6 (with the end key in
 // the same second), and automatic registration switched on at second 3
 // while the GPS value stands two ahead of the recorder's counter.
-const Lines kScenario = {
+const common::Lines kScenario = {
     "0 set ClockHour=14 ClockMinute=5 HeadingRaw=0x40000000 VariationRaw=65172",
     "0 set AltitudeMetres=1524 AltitudeFraction=0x80000000 VisibilityRaw=1250 QnhRaw=16208",
     "0 set WindDirectionRaw=49152 WindSpeedRaw=12 TemperatureRaw=3840 CloudCoverRaw=0x4000",
@@ -36,8 +36,8 @@ struct Flight {
     Flight(const QTemporaryDir& folder, std::vector<ScenarioStep> scenario)
         : sim(Options(std::move(scenario))),
           link(MakeLocalSocketIpcLink(LinkOptions(sim.Name()))),
-          recorder(*link, view, Locale{}) {
-        store.Write("", "FlightDir", PathToCore(folder.path()));
+          recorder(*link, view, common::Locale{}) {
+        store.Write("", "FlightDir", common::PathToCore(folder.path()));
         recorder.FormCreate(store);
     }
     static StandInOptions Options(std::vector<ScenarioStep> scenario) {
@@ -57,7 +57,7 @@ struct Flight {
     InProcessSimulator sim;
     std::unique_ptr<IpcClient> link;
     FakeConnectionView view;
-    MemorySettingsStore store;
+    common::MemorySettingsStore store;
     Recorder recorder;
 };
 
@@ -86,7 +86,7 @@ class EndToEndFlightTest : public QObject {
         QCOMPARE(sim.ScenarioStepsLeft(), std::size_t{0});
         recorder.LChiudiClick();
 
-        const Lines expected = {
+        const common::Lines expected = {
             "14:5,91,5000,12.5,1013,270,12,15,100,Few 2/8,013.5mi,3,1,ALPHA---->BRAVO,120,510,360,"
             "540",
             "14:31,91,5000,12.5,1013,270,12,251,75,Few 2/8,001.0mi,3,3,BRAVO---->CHARLI,120,510,"
@@ -96,10 +96,11 @@ class EndToEndFlightTest : public QObject {
             "15:2,91,5000,12.5,1014,270,12,251,75,Few 2/8,001.0mi,3,3,BRAVO---->CHARLI,120,510,360,"
             "540",
         };
-        const Lines logged = LoadLines(PathToCore(folder.filePath(QStringLiteral("FS98.log"))));
+        const common::Lines logged =
+            common::LoadLines(common::PathToCore(folder.filePath(QStringLiteral("FS98.log"))));
         QCOMPARE(logged.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
-            QCOMPARE(FromLatin1(logged[i]), FromLatin1(expected[i]));
+            QCOMPARE(common::FromLatin1(logged[i]), common::FromLatin1(expected[i]));
         }
         QCOMPARE(view.memo, expected);
 

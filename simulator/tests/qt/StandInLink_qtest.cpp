@@ -277,7 +277,7 @@ void StandInLinkTest::aNameThatIsServedCannotBeTakenAgain() {
     InProcessSimulator first;
     StandInOptions same;
     same.name = first.Name();
-    QVERIFY_THROWS_EXCEPTION(RuntimeError, InProcessSimulator{same});
+    QVERIFY_THROWS_EXCEPTION(common::RuntimeError, InProcessSimulator{same});
     auto link = MakeLocalSocketIpcLink(Quick({first.Name()}));
     std::int32_t result = -1;
     QVERIFY(link->OpenIpcLink(0, result));

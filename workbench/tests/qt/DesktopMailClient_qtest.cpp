@@ -13,11 +13,11 @@
 class DesktopMailClientTest : public QObject {
     Q_OBJECT
 
-    ScratchFolder dir;
+    common::ScratchFolder dir;
 
     QString Composer(const std::string& body) {
         const std::string path = dir.File("composer.sh");
-        ReplaceFile(
+        common::ReplaceFile(
             path, "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + dir.File("args") + "'\n" + body + "\n");
         QFile::setPermissions(QString::fromStdString(path),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -35,7 +35,7 @@ class DesktopMailClientTest : public QObject {
     }
     QList<QByteArray> Arguments() {
         QList<QByteArray> args =
-            QByteArray::fromStdString(ReadFileBytes(dir.File("args"))).split('\0');
+            QByteArray::fromStdString(common::ReadFileBytes(dir.File("args"))).split('\0');
         args.removeLast();
         return args;
     }
@@ -91,7 +91,7 @@ class DesktopMailClientTest : public QObject {
                 QCOMPARE(result, 0);
                 QCOMPARE(Arguments(), (QList<QByteArray>{"--body", WithLineFeeds(c.body)}));
             } else {
-                QCOMPARE(result, MailClient::kBodyTooLarge);
+                QCOMPARE(result, common::MailClient::kBodyTooLarge);
                 QVERIFY2(!std::filesystem::exists(dir.File("args")), c.why);
             }
         }

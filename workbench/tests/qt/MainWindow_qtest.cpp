@@ -306,7 +306,7 @@ class MainWindowTest : public QObject {
             QCOMPARE(bench.settings.PilotName, std::string("NEW NAME"));
             QCOMPARE(main.windowTitle(), Caption(" --- (Pilot Name) OLD NAME"));
         }
-        PilotSettings fresh;
+        common::PilotSettings fresh;
         WorkbenchContext restarted{fresh, bench.store, bench.dialogs, bench.files, bench.mail, {}};
         TFMain main(restarted);
         QCOMPARE(main.windowTitle(), Caption(" --- (Pilot Name) NEW NAME"));
