@@ -16,9 +16,9 @@ int main(int argc, char** argv) {
     common::QtDialogs dialogs;
     // Declared before the window so it outlives it; its end releases an open link.
 #ifdef _WIN32
-    const auto link = MakeWindowsIpcLink();
+    const auto link = ipc::MakeWindowsIpcLink();
 #else
-    const auto link = MakeLocalSocketIpcLink();
+    const auto link = ipc::MakeLocalSocketIpcLink();
 #endif
     TFConnection window(*link, store, dialogs, common::SystemLocale());
     window.show();

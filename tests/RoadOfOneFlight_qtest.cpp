@@ -150,10 +150,10 @@ class RoadOfOneFlight : public QObject {
             StandInOptions simOptions;
             InProcessSimulator sim(simOptions);
             SetAll(sim, kSteadyValues);
-            IpcClientOptions linkOptions;
+            ipc::IpcClientOptions linkOptions;
             linkOptions.serverNames = {sim.Name()};
             linkOptions.tryTimeout = std::chrono::milliseconds(500);
-            const auto link = MakeLocalSocketIpcLink(linkOptions);
+            const auto link = ipc::MakeLocalSocketIpcLink(linkOptions);
             common::QtSettingsStore recorderStore(ini);
             FakeDialogs recorderDialogs;
             recorderDialogs.yes = false;  // a new flight, nothing to resume

@@ -12,7 +12,7 @@ static_assert(std::endian::native == std::endian::little);
 
 using namespace recorder;
 
-Recorder::Recorder(IpcLink& link, ConnectionView& view, common::Locale locale)
+Recorder::Recorder(ipc::IpcLink& link, ConnectionView& view, common::Locale locale)
     : link_(link), view_(view), locale_(std::move(locale)) {}
 
 template <typename Handler>
@@ -49,7 +49,7 @@ void Recorder::QueueSimMessage(const std::string& text) {
 void Recorder::LConnettiClick() {
     Guarded([&] {
         const bool opened = link_.OpenIpcLink(0, ipcResult_);
-        view_.ShowStatus(IpcResultText(ipcResult_));
+        view_.ShowStatus(ipc::IpcResultText(ipcResult_));
         if (!opened) return;
 
         logLines_.emplace();

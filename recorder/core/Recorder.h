@@ -40,7 +40,7 @@ class Recorder {
         Stalled,    // link open but the resume load failed: tick off, list empty
     };
 
-    Recorder(IpcLink& link, ConnectionView& view, common::Locale locale);
+    Recorder(ipc::IpcLink& link, ConnectionView& view, common::Locale locale);
 
     // Reads the flight folder once; a value of the wrong type leaves it empty.
     void FormCreate(common::SettingsStore& store,
@@ -68,7 +68,7 @@ class Recorder {
     void QueueSimMessage(const std::string& text);
     void SetTimer(bool active);
 
-    IpcLink& link_;
+    ipc::IpcLink& link_;
     ConnectionView& view_;
     common::Locale locale_;
 

@@ -34,8 +34,8 @@ QToolButton* MakeButton(QWidget* parent, const char* name, const QString& text,
 
 }  // namespace
 
-TFConnection::TFConnection(IpcLink& link, common::SettingsStore& store, common::Dialogs& dialogs,
-                           common::Locale locale, QWidget* parent)
+TFConnection::TFConnection(ipc::IpcLink& link, common::SettingsStore& store,
+                           common::Dialogs& dialogs, common::Locale locale, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),

@@ -23,7 +23,7 @@ class TFConnection : public QMainWindow, private ConnectionView {
 
   public:
     // Reads the flight folder from `store` at once, as the window opens.
-    TFConnection(IpcLink& link, common::SettingsStore& store, common::Dialogs& dialogs,
+    TFConnection(ipc::IpcLink& link, common::SettingsStore& store, common::Dialogs& dialogs,
                  common::Locale locale, QWidget* parent = nullptr);
     ~TFConnection() override;
 

@@ -11,7 +11,7 @@
 
 // A simulator's offset space behind the link, answering in-process. Tests
 // script failures and read back every exchange the recorder made.
-class FakeIpcLink : public IpcLink {
+class FakeIpcLink : public ipc::IpcLink {
   public:
     struct Request {
         bool write = false;

@@ -43,7 +43,7 @@ class SimulatorServer : public QObject {
     SimulatorState& state_;
     QLocalServer server_;
     QTimer scenarioTimer_;
-    std::map<QLocalSocket*, ipcwire::FrameReader> clients_;
+    std::map<QLocalSocket*, ipc::wire::FrameReader> clients_;
     bool stopAnswering_ = false;
     bool refuseRequests_ = false;
 };

@@ -70,7 +70,7 @@ LRESULT ServeRequest(WPARAM atom) {
         MEMORY_BASIC_INFORMATION region{};
         std::size_t size = 0;
         if (VirtualQuery(view, &region, sizeof region) != 0) {
-            size = std::min<std::size_t>(region.RegionSize, ipcwire::kExchangeAreaSize);
+            size = std::min<std::size_t>(region.RegionSize, ipc::wire::kExchangeAreaSize);
         }
         served = g_standIn.state->ServeArea(view, size);
         UnmapViewOfFile(view);

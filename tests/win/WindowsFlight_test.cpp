@@ -30,7 +30,7 @@ TEST(WindowsFlightTest, TheLinateLuganoFlightLogsWhatItLogsOnLinux) {
     std::filesystem::create_directories(folder);
 
     StandInProcess standIn({"--scenario", SCENARIOS_DIR "/linate_lugano.txt"});
-    const auto link = MakeWindowsIpcLink();  // the recorder's own tries and waits
+    const auto link = ipc::MakeWindowsIpcLink();  // the recorder's own tries and waits
     FakeConnectionView view;
     common::MemorySettingsStore store;
     store.Write("", "FlightDir", folder.string());

@@ -19,8 +19,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using std::chrono::milliseconds;
 
-IpcClientOptions Quick() {
-    IpcClientOptions options;
+ipc::IpcClientOptions Quick() {
+    ipc::IpcClientOptions options;
     options.tries = 3;
     options.tryTimeout = milliseconds(300);
     options.pause = milliseconds(10);
@@ -29,13 +29,13 @@ IpcClientOptions Quick() {
 
 // The link with a view of its exchange, to see what it holds.
 struct Link {
-    explicit Link(IpcClientOptions options = Quick()) {
-        auto owned = std::make_unique<WindowsIpcExchange>();
+    explicit Link(ipc::IpcClientOptions options = Quick()) {
+        auto owned = std::make_unique<ipc::WindowsIpcExchange>();
         exchange = owned.get();
-        client = std::make_unique<IpcClient>(std::move(owned), options);
+        client = std::make_unique<ipc::IpcClient>(std::move(owned), options);
     }
-    WindowsIpcExchange* exchange;
-    std::unique_ptr<IpcClient> client;
+    ipc::WindowsIpcExchange* exchange;
+    std::unique_ptr<ipc::IpcClient> client;
     std::int32_t result = -1;
 };
 

@@ -18,7 +18,7 @@ int main() {
     constexpr int kWarmUp = 200;
     constexpr int kExchanges = 5000;
     StandInProcess standIn;
-    const auto link = MakeWindowsIpcLink();
+    const auto link = ipc::MakeWindowsIpcLink();
     std::int32_t result = -1;
     if (!link->OpenIpcLink(0, result)) {
         std::fprintf(stderr, "the link does not open: %d\n", result);

@@ -35,7 +35,7 @@ const common::Lines kScenario = {
 struct Flight {
     Flight(const QTemporaryDir& folder, std::vector<ScenarioStep> scenario)
         : sim(Options(std::move(scenario))),
-          link(MakeLocalSocketIpcLink(LinkOptions(sim.Name()))),
+          link(ipc::MakeLocalSocketIpcLink(LinkOptions(sim.Name()))),
           recorder(*link, view, common::Locale{}) {
         store.Write("", "FlightDir", common::PathToCore(folder.path()));
         recorder.FormCreate(store);
@@ -46,8 +46,8 @@ struct Flight {
         options.manualClock = true;
         return options;
     }
-    static IpcClientOptions LinkOptions(const std::string& name) {
-        IpcClientOptions options;
+    static ipc::IpcClientOptions LinkOptions(const std::string& name) {
+        ipc::IpcClientOptions options;
         options.serverNames = {name};
         options.tries = 2;
         options.tryTimeout = std::chrono::milliseconds(500);
@@ -55,7 +55,7 @@ struct Flight {
     }
 
     InProcessSimulator sim;
-    std::unique_ptr<IpcClient> link;
+    std::unique_ptr<ipc::IpcClient> link;
     FakeConnectionView view;
     common::MemorySettingsStore store;
     Recorder recorder;

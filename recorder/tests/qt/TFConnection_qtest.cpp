@@ -67,9 +67,9 @@ void QueueClick(QWidget& button) {
 
 // The recorder's real link, noting what the recorder asks of it; a test can
 // have something happen as the next exchange starts.
-class WatchedLink : public IpcLink {
+class WatchedLink : public ipc::IpcLink {
   public:
-    explicit WatchedLink(IpcLink& link) : link_(link) {}
+    explicit WatchedLink(ipc::IpcLink& link) : link_(link) {}
 
     std::vector<std::string> journal;
     std::function<void()> atNextExchange;
@@ -99,7 +99,7 @@ class WatchedLink : public IpcLink {
     }
 
   private:
-    IpcLink& link_;
+    ipc::IpcLink& link_;
 };
 
 }  // namespace
@@ -192,12 +192,12 @@ class TFConnectionTest : public QObject {
 
     void disconnectPressedWhileTheSimulatorStallsWaitsForThatExchangeOnly() {
         InProcessSimulator sim;
-        IpcClientOptions options;
+        ipc::IpcClientOptions options;
         options.serverNames = {sim.Name()};
         options.tries = 2;
         options.tryTimeout = std::chrono::milliseconds(150);
         options.pause = std::chrono::milliseconds(10);
-        const auto client = MakeLocalSocketIpcLink(options);
+        const auto client = ipc::MakeLocalSocketIpcLink(options);
         WatchedLink watched(*client);
         TFConnection w(watched, store, dialogs, common::Locale{});
         w.show();
