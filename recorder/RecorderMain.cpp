@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
 #else
     const auto link = ipc::MakeLocalSocketIpcLink();
 #endif
-    TFConnection window(*link, store, dialogs, common::SystemLocale());
+    recorder::TFConnection window(*link, store, dialogs, common::SystemLocale());
     window.show();
     return common::Application::exec();
 }

@@ -157,7 +157,7 @@ class RoadOfOneFlight : public QObject {
             common::QtSettingsStore recorderStore(ini);
             FakeDialogs recorderDialogs;
             recorderDialogs.yes = false;  // a new flight, nothing to resume
-            TFConnection recorder(*link, recorderStore, recorderDialogs, locale);
+            recorder::TFConnection recorder(*link, recorderStore, recorderDialogs, locale);
             recorder.show();
             Click(&recorder, "LConnetti");
             QCOMPARE(recorderDialogs.questions,

@@ -7,6 +7,8 @@
 #include "recorder/tests/FakeConnectionView.h"
 #include "recorder/tests/FakeIpcLink.h"
 
+namespace recorder {
+
 // A recorder on a fake link, with a flight folder of its own that holds a
 // log of `lines` typical waypoint lines.
 struct BenchRecorder {
@@ -28,3 +30,5 @@ struct BenchRecorder {
     FakeConnectionView view;
     Recorder recorder{link, view, common::Locale{}};
 };
+
+}  // namespace recorder

@@ -4,6 +4,8 @@
 
 #include "common/core/LineFile.h"
 
+namespace recorder {
+
 // What the connection logic needs from its window. The window implements it
 // with widgets; tests implement it with plain records of what was shown.
 class ConnectionView {
@@ -26,3 +28,5 @@ class ConnectionView {
     // The application's error box.
     virtual void ShowError(const std::string& text) = 0;
 };
+
+}  // namespace recorder

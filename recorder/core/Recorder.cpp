@@ -6,11 +6,11 @@
 #include "common/core/RuntimeError.h"
 #include "recorder/core/WaypointRecord.h"
 
+namespace recorder {
+
 // The simulator's words are little-endian and are read straight into the
 // snapshot's fields and written straight from our own.
 static_assert(std::endian::native == std::endian::little);
-
-using namespace recorder;
 
 Recorder::Recorder(ipc::IpcLink& link, ConnectionView& view, common::Locale locale)
     : link_(link), view_(view), locale_(std::move(locale)) {}
@@ -192,3 +192,5 @@ void Recorder::EndConnection() {
     view_.ShowStatus(kClosedText);
     state_ = State::Ended;
 }
+
+}  // namespace recorder

@@ -13,6 +13,7 @@
 #include "recorder/core/SimSnapshot.h"
 
 namespace recorder {
+
 // The values the hot-key slots are armed with; a slot whose read-back value
 // differs in any way counts as pressed.
 inline constexpr std::uint32_t kWaypointHotKey = 0x103BD;
@@ -25,7 +26,6 @@ inline constexpr const char* kGoodbyeText = "END CONNECTION, GOODBYE";
 inline constexpr const char* kResumeQuestion = "Resume Broken Connection?";
 inline constexpr const char* kClosedText = "Closed";
 inline constexpr const char* kLogFileName = "FS98.log";
-}  // namespace recorder
 
 // The recorder's connection with the simulator: the handlers of its window
 // and the state that lives from one click to the next. A run-time error that
@@ -81,3 +81,5 @@ class Recorder {
     std::int32_t ipcResult_ = 0;
     SimSnapshot snapshot_;
 };
+
+}  // namespace recorder

@@ -8,6 +8,8 @@
 #include "common/core/RuntimeError.h"
 #include "common/core/TextConvert.h"
 
+namespace recorder {
+
 namespace {
 
 std::string IntText(std::uint64_t value) {
@@ -154,3 +156,5 @@ std::string WaypointRecord::Line() const {
     }
     return line;
 }
+
+}  // namespace recorder

@@ -15,10 +15,13 @@
 #include "common/qt/Latin1.h"
 
 // The sound sits in this library's resources, which a static library only
-// brings into the program when something asks for them by name.
+// brings into the program when something asks for them by name. Qt's
+// macro declares the loader globally, so it is called from outside the namespace.
 static void LoadRecorderResources() {
     Q_INIT_RESOURCE(recorder);
 }
+
+namespace recorder {
 
 namespace {
 
@@ -152,3 +155,5 @@ void TFConnection::PlayRegistrationSound() {
 void TFConnection::ShowError(const std::string& text) {
     dialogs_.ShowError(text);
 }
+
+}  // namespace recorder

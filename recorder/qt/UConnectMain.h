@@ -16,6 +16,8 @@ class QSoundEffect;
 class QTimer;
 class QToolButton;
 
+namespace recorder {
+
 // The recorder's only window. Its widgets show what the connection logic
 // tells them; the logic itself lives in Recorder.
 class TFConnection : public QMainWindow, private ConnectionView {
@@ -56,3 +58,5 @@ class TFConnection : public QMainWindow, private ConnectionView {
     bool handlingWaitingInput_ = false;
     Recorder recorder_;
 };
+
+}  // namespace recorder

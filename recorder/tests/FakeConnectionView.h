@@ -5,6 +5,8 @@
 
 #include "recorder/core/ConnectionView.h"
 
+namespace recorder {
+
 // Keeps what the window would show. Every call is also noted in the journal
 // it shares with the fake link, so tests can check the order of the steps.
 class FakeConnectionView : public ConnectionView {
@@ -57,3 +59,5 @@ class FakeConnectionView : public ConnectionView {
     }
     std::vector<std::string>* journal_;
 };
+
+}  // namespace recorder

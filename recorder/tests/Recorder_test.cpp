@@ -9,8 +9,9 @@
 #include "recorder/tests/FakeConnectionView.h"
 #include "recorder/tests/RecorderTestSupport.h"
 
+namespace recorder {
+
 namespace fs = std::filesystem;
-using namespace recorder;
 using State = Recorder::State;
 
 namespace {
@@ -534,3 +535,5 @@ TEST_F(RecorderTest, FailedDisconnectSaveKeepsTheListForTheNextTry) {
 }
 
 }  // namespace
+
+}  // namespace recorder

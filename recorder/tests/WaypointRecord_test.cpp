@@ -8,6 +8,8 @@
 
 #include "common/core/RuntimeError.h"
 
+namespace recorder {
+
 namespace {
 
 std::vector<std::string> Fields(const std::string& line) {
@@ -177,3 +179,5 @@ TEST(WaypointRecordTest, HeadingCloudsMessageAndDistanceHelpers) {
 }
 
 }  // namespace
+
+}  // namespace recorder

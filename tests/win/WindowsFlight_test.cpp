@@ -31,10 +31,10 @@ TEST(WindowsFlightTest, TheLinateLuganoFlightLogsWhatItLogsOnLinux) {
 
     StandInProcess standIn({"--scenario", SCENARIOS_DIR "/linate_lugano.txt"});
     const auto link = ipc::MakeWindowsIpcLink();  // the recorder's own tries and waits
-    FakeConnectionView view;
+    recorder::FakeConnectionView view;
     common::MemorySettingsStore store;
     store.Write("", "FlightDir", folder.string());
-    Recorder recorder(*link, view, common::Locale{});
+    recorder::Recorder recorder(*link, view, common::Locale{});
     recorder.FormCreate(store);
 
     recorder.LConnettiClick();
@@ -47,7 +47,7 @@ TEST(WindowsFlightTest, TheLinateLuganoFlightLogsWhatItLogsOnLinux) {
         recorder.Timer1Timer();
         Sleep(200);
     }
-    ASSERT_EQ(recorder.GetState(), Recorder::State::Ended);
+    ASSERT_EQ(recorder.GetState(), recorder::Recorder::State::Ended);
     recorder.LChiudiClick();
 
     EXPECT_EQ(FileBytes((folder / "FS98.log").string()), FileBytes(FLIGHT_FIXTURES "/FS98.log"));

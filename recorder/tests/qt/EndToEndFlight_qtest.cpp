@@ -8,6 +8,8 @@
 #include "recorder/tests/FakeConnectionView.h"
 #include "simulator/qt/InProcessSimulator.h"
 
+namespace recorder {
+
 namespace {
 
 // A short flight: the waypoint key at seconds 1 and 6 (with the end key in
@@ -143,5 +145,7 @@ class EndToEndFlightTest : public QObject {
     }
 };
 
-QTEST_MAIN(EndToEndFlightTest)
+}  // namespace recorder
+
+QTEST_MAIN(recorder::EndToEndFlightTest)
 #include "EndToEndFlight_qtest.moc"

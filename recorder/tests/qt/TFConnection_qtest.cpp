@@ -18,6 +18,8 @@
 #include "recorder/tests/FakeIpcLink.h"
 #include "simulator/qt/InProcessSimulator.h"
 
+namespace recorder {
+
 namespace {
 
 // Answers the resume question from a field and keeps the error boxes.
@@ -241,5 +243,7 @@ class TFConnectionTest : public QObject {
     FakeIpcLink link;
 };
 
-QTEST_MAIN(TFConnectionTest)
+}  // namespace recorder
+
+QTEST_MAIN(recorder::TFConnectionTest)
 #include "TFConnection_qtest.moc"
