@@ -73,7 +73,7 @@ void Type(QObject* parent, const char* name, const char* text) {
 }
 
 // The stand-in takes one NAME=VALUE at a time.
-void SetAll(InProcessSimulator& sim, const std::string& assignments) {
+void SetAll(simulator::InProcessSimulator& sim, const std::string& assignments) {
     std::size_t start = 0;
     while (start < assignments.size()) {
         std::size_t end = assignments.find(' ', start);
@@ -147,8 +147,8 @@ class RoadOfOneFlight : public QObject {
         // (3) The recorder, started afterwards, finds the flight folder in the
         // settings; it flies against the stand-in, one registration per checkpoint.
         {
-            StandInOptions simOptions;
-            InProcessSimulator sim(simOptions);
+            simulator::StandInOptions simOptions;
+            simulator::InProcessSimulator sim(simOptions);
             SetAll(sim, kSteadyValues);
             ipc::IpcClientOptions linkOptions;
             linkOptions.serverNames = {sim.Name()};

@@ -9,6 +9,8 @@
 #include "simulator/core/SimValues.h"
 #include "simulator/qt/InProcessSimulator.h"
 
+namespace simulator {
+
 static void SampleExchange(benchmark::State& state) {
     InProcessSimulator sim;
     sim.Set("GpsValue616C=3");
@@ -40,3 +42,5 @@ BENCHMARK(SampleExchange)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
+
+}  // namespace simulator

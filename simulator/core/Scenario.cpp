@@ -6,6 +6,8 @@
 
 #include "common/core/RuntimeError.h"
 
+namespace simulator {
+
 namespace {
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -71,3 +73,5 @@ std::vector<ScenarioStep> ParseScenario(const common::Lines& lines) {
 std::vector<ScenarioStep> LoadScenario(const std::string& path) {
     return ParseScenario(common::LoadLines(path));
 }
+
+}  // namespace simulator

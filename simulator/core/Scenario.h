@@ -7,6 +7,8 @@
 #include "common/core/LineFile.h"
 #include "simulator/core/SimValues.h"
 
+namespace simulator {
+
 enum class HotKey { Waypoint, End };
 
 // One line of a scenario:
@@ -28,3 +30,5 @@ struct ScenarioStep {
 std::vector<ScenarioStep> ParseScenario(const common::Lines& lines);
 // As above; the file that cannot be read is "Cannot open file %s".
 std::vector<ScenarioStep> LoadScenario(const std::string& path);
+
+}  // namespace simulator

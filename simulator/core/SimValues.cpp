@@ -7,6 +7,8 @@
 #include "common/core/RuntimeError.h"
 #include "simulator/core/OffsetSpace.h"
 
+namespace simulator {
+
 namespace {
 
 std::string Quoted(std::string_view text) {
@@ -184,3 +186,5 @@ Assignment ParseAssignment(std::string_view text) {
     assignment.bytes = ParseValue(value, field->kind, field->width);
     return assignment;
 }
+
+}  // namespace simulator

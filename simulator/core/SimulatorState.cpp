@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+namespace simulator {
+
 namespace {
 
 double SteadySeconds() {
@@ -137,3 +139,5 @@ void SimulatorState::RunDueSteps() {
 void SimulatorState::Note(const std::string& text) {
     if (noteSink_) noteSink_(text);
 }
+
+}  // namespace simulator

@@ -10,6 +10,8 @@
 #include "simulator/core/OffsetSpace.h"
 #include "simulator/core/Scenario.h"
 
+namespace simulator {
+
 // What the stand-in tells a client that opens the link.
 struct SimulatorVersions {
     std::uint32_t interfaceVersion = ipc::wire::kMinimumInterfaceVersion;
@@ -89,3 +91,5 @@ class SimulatorState {
     std::function<void(const std::string&)> messageSink_;
     std::function<void(const std::string&)> noteSink_;
 };
+
+}  // namespace simulator

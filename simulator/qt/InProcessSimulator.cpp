@@ -7,6 +7,8 @@
 #include "common/core/RuntimeError.h"
 #include "simulator/qt/SimulatorServer.h"
 
+namespace simulator {
+
 namespace {
 std::string FreshName() {
     static std::atomic<unsigned> counter{0};
@@ -145,3 +147,5 @@ std::size_t InProcessSimulator::ScenarioStepsLeft() {
     OnServerThread([&] { left = state_->StepsLeft(); });
     return left;
 }
+
+}  // namespace simulator

@@ -2,6 +2,8 @@
 
 #include <QLocalSocket>
 
+namespace simulator {
+
 namespace {
 constexpr int kScenarioTickMs = 50;
 }
@@ -89,3 +91,5 @@ void SimulatorServer::ReadFrom(QLocalSocket* socket) {
                       static_cast<qint64>(answer.size()));
     }
 }
+
+}  // namespace simulator

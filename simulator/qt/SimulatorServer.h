@@ -12,6 +12,8 @@
 
 class QLocalSocket;
 
+namespace simulator {
+
 // Serves a SimulatorState on a local socket. Lives on one thread with an
 // event loop; every call must come from that thread. Its parts are its
 // children, so moveToThread takes them along.
@@ -47,3 +49,5 @@ class SimulatorServer : public QObject {
     bool stopAnswering_ = false;
     bool refuseRequests_ = false;
 };
+
+}  // namespace simulator

@@ -12,6 +12,8 @@
 #include "fsuipc/core/IpcProtocol.h"
 #include "simulator/core/SimulatorState.h"
 
+namespace simulator {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -377,3 +379,5 @@ TEST_F(IpcClientTest, EveryFailedTryIsFollowedByThePause) {
 }
 
 }  // namespace
+
+}  // namespace simulator

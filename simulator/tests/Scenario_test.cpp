@@ -7,6 +7,8 @@
 
 #include "common/core/RuntimeError.h"
 
+namespace simulator {
+
 namespace {
 
 using testing::StrEq;
@@ -159,3 +161,5 @@ TEST(ScenarioTest, AMissingFileCannotBeOpened) {
 }
 
 }  // namespace
+
+}  // namespace simulator

@@ -6,6 +6,8 @@
 
 #include "fsuipc/core/IpcProtocol.h"
 
+namespace simulator {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -199,3 +201,5 @@ TEST(SimulatorStateTest, TheScenarioRunsOnItsClockFromTheFirstOpening) {
 }
 
 }  // namespace
+
+}  // namespace simulator

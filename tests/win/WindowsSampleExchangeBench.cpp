@@ -24,7 +24,7 @@ int main() {
         std::fprintf(stderr, "the link does not open: %d\n", result);
         return 1;
     }
-    const auto& fields = SimSnapshotFields();
+    const auto& fields = simulator::SimSnapshotFields();
     std::vector<std::vector<std::uint8_t>> values;
     for (const auto& f : fields) values.emplace_back(f.readSize);
     std::vector<double> micros;

@@ -35,15 +35,15 @@ const common::Lines kScenario = {
 // The recorder's core over the socket link to a stand-in that plays
 // `scenario` on its manual clock, its log going to `folder`.
 struct Flight {
-    Flight(const QTemporaryDir& folder, std::vector<ScenarioStep> scenario)
+    Flight(const QTemporaryDir& folder, std::vector<simulator::ScenarioStep> scenario)
         : sim(Options(std::move(scenario))),
           link(ipc::MakeLocalSocketIpcLink(LinkOptions(sim.Name()))),
           recorder(*link, view, common::Locale{}) {
         store.Write("", "FlightDir", common::PathToCore(folder.path()));
         recorder.FormCreate(store);
     }
-    static StandInOptions Options(std::vector<ScenarioStep> scenario) {
-        StandInOptions options;
+    static simulator::StandInOptions Options(std::vector<simulator::ScenarioStep> scenario) {
+        simulator::StandInOptions options;
         options.scenario = std::move(scenario);
         options.manualClock = true;
         return options;
@@ -56,7 +56,7 @@ struct Flight {
         return options;
     }
 
-    InProcessSimulator sim;
+    simulator::InProcessSimulator sim;
     std::unique_ptr<ipc::IpcClient> link;
     FakeConnectionView view;
     common::MemorySettingsStore store;
@@ -72,7 +72,7 @@ class EndToEndFlightTest : public QObject {
     void scriptedFlightIsLoggedLineByLine() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        Flight flight(folder, ParseScenario(kScenario));
+        Flight flight(folder, simulator::ParseScenario(kScenario));
         auto& [sim, link, view, store, recorder] = flight;
 
         recorder.LConnettiClick();
@@ -123,7 +123,7 @@ class EndToEndFlightTest : public QObject {
     void linateLuganoScenarioLogsTheFixture() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        Flight flight(folder, LoadScenario(SCENARIOS_DIR "/linate_lugano.txt"));
+        Flight flight(folder, simulator::LoadScenario(SCENARIOS_DIR "/linate_lugano.txt"));
         auto& [sim, link, view, store, recorder] = flight;
 
         recorder.LConnettiClick();

@@ -193,7 +193,7 @@ class TFConnectionTest : public QObject {
     }
 
     void disconnectPressedWhileTheSimulatorStallsWaitsForThatExchangeOnly() {
-        InProcessSimulator sim;
+        simulator::InProcessSimulator sim;
         ipc::IpcClientOptions options;
         options.serverNames = {sim.Name()};
         options.tries = 2;

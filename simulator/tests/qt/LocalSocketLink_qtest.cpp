@@ -13,6 +13,8 @@
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "simulator/core/SimulatorState.h"
 
+namespace simulator {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -107,7 +109,11 @@ ipc::IpcClientOptions Quick(const std::string& name) {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Script)
+}  // namespace simulator
+
+Q_DECLARE_METATYPE(simulator::Script)
+
+namespace simulator {
 
 class LocalSocketLinkTest : public QObject {
     Q_OBJECT
@@ -199,5 +205,7 @@ void LocalSocketLinkTest::anUnknownNameIsNoServer() {
     QCOMPARE(result, 2);
 }
 
-QTEST_MAIN(LocalSocketLinkTest)
+}  // namespace simulator
+
+QTEST_MAIN(simulator::LocalSocketLinkTest)
 #include "LocalSocketLink_qtest.moc"

@@ -9,6 +9,8 @@
 
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 
+namespace simulator {
+
 namespace {
 
 ipc::IpcClientOptions Quick(const QString& name) {
@@ -145,5 +147,7 @@ void SimServerProgramTest::aBadScenarioLineStopsItAtStart() {
              qPrintable(error));
 }
 
-QTEST_MAIN(SimServerProgramTest)
+}  // namespace simulator
+
+QTEST_MAIN(simulator::SimServerProgramTest)
 #include "SimServerProgram_qtest.moc"

@@ -11,6 +11,8 @@
 #include "simulator/core/SimValues.h"
 #include "simulator/qt/InProcessSimulator.h"
 
+namespace simulator {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -313,5 +315,7 @@ void StandInLinkTest::aStreamItCannotFollowIsRefusedAndHungUp() {
     QVERIFY(link->OpenIpcLink(0, result));
 }
 
-QTEST_MAIN(StandInLinkTest)
+}  // namespace simulator
+
+QTEST_MAIN(simulator::StandInLinkTest)
 #include "StandInLink_qtest.moc"
