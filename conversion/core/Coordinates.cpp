@@ -4,6 +4,8 @@
 
 #include "common/core/TextConvert.h"
 
+namespace conversion {
+
 namespace {
 
 std::string DegreesMinutesText(std::int32_t raw, long double unitsPerDegree, const char* positive,
@@ -36,3 +38,5 @@ std::string LatitudeText(std::int32_t raw) {
 std::string LongitudeText(std::int32_t raw) {
     return DegreesMinutesText(raw, kLongitudeUnitsPerDegree, "E ", "W ");
 }
+
+}  // namespace conversion

@@ -6,6 +6,8 @@
 #include "common/core/TextConvert.h"
 #include "conversion/core/Coordinates.h"
 
+namespace conversion {
+
 namespace {
 
 constexpr int kBlockLines = 14;
@@ -104,3 +106,5 @@ void ConvertToFS2000Plan(const std::string& fileName, long double altitude,
     SetConversionOutput(output, path, kFs2000PlanKind);
     if (pointError) std::rethrow_exception(pointError);
 }
+
+}  // namespace conversion

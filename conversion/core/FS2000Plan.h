@@ -9,6 +9,8 @@
 #include "conversion/core/PlanFile.h"
 #include "conversion/core/PlannerWaypointFile.h"
 
+namespace conversion {
+
 // One waypoint of an FS2000 plan, its texts as the plan's lines carry them.
 struct ACSREC {
     std::string ident;          // at most 6 characters
@@ -43,3 +45,5 @@ void WritePlanHeader(PlanFile& plan, long double altitude);
 void ConvertToFS2000Plan(const std::string& fileName, long double altitude,
                          common::FileServices& files, common::Dialogs& dialogs,
                          ConversionOutput& output);
+
+}  // namespace conversion

@@ -8,6 +8,8 @@
 #include "conversion/core/PlanFile.h"
 #include "conversion/core/PlannerWaypointFile.h"
 
+namespace conversion {
+
 namespace {
 
 constexpr std::int32_t kHeaderSize = 320;
@@ -129,3 +131,5 @@ void ConvertToFSNavigator(const std::string& fileName, common::FileServices& fil
     WriteFSNavigatorPlan(points, n, files, output);
     if (readingError) std::rethrow_exception(readingError);
 }
+
+}  // namespace conversion

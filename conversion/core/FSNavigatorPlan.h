@@ -7,6 +7,8 @@
 #include "common/core/FileServices.h"
 #include "conversion/core/ConversionOutput.h"
 
+namespace conversion {
+
 // One point of an FSNavigator plan: 10 bytes, little-endian.
 struct FsnPoint {
     std::uint16_t kind = 0;  // FSNavigator's own numbering, see FsnKind
@@ -34,3 +36,5 @@ void WriteFSNavigatorPlan(const std::vector<FsnPoint>& points, std::int16_t n,
 // (unless writing the plan failed, whose error goes instead).
 void ConvertToFSNavigator(const std::string& fileName, common::FileServices& files,
                           ConversionOutput& output);
+
+}  // namespace conversion

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #endif
 
+namespace conversion {
+
 PlanFile::PlanFile(const std::string& path) {
     const std::string name = std::filesystem::u8path(path).string();
 #ifdef _WIN32
@@ -55,3 +57,5 @@ void PlanFile::Close() {
     file_ = nullptr;
     if (f && std::fclose(f) != 0) throw common::errors::StreamWrite();
 }
+
+}  // namespace conversion

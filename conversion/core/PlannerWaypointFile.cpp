@@ -4,6 +4,8 @@
 #include "common/core/StringRoutines.h"
 #include "common/core/TextConvert.h"
 
+namespace conversion {
+
 namespace {
 
 constexpr int kBlockLines = 14;
@@ -71,3 +73,5 @@ void PlannerWaypointFile::ReadPoints(std::int16_t count, const PointSink& onPoin
         if (first + 1 >= LineCount()) break;
     }
 }
+
+}  // namespace conversion

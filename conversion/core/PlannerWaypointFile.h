@@ -6,6 +6,8 @@
 
 #include "common/core/LineFile.h"
 
+namespace conversion {
+
 // The planner's point kinds; any other value is a user point.
 enum PointKind : std::int16_t {
     kVor = 2,
@@ -70,3 +72,5 @@ class PlannerWaypointFile {
 
     common::Lines lines_;
 };
+
+}  // namespace conversion

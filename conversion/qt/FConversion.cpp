@@ -29,6 +29,8 @@
 #include "conversion/core/FS2000Plan.h"
 #include "conversion/core/FSNavigatorPlan.h"
 
+namespace conversion {
+
 namespace {
 
 constexpr const char* kPlanFilter = "ACS-GPS|*.prg|GPS|*.txt|FSNavigator|*.fsn|FS2000|*.pln";
@@ -258,3 +260,5 @@ void TFConvert::MemoChanged(int position, int removed, int added) {
     rows.replace(QChar::LineSeparator, QLatin1Char('\n'));
     memoBytes_.Replace(from, oldEnd - from, common::ToLatin1(rows));
 }
+
+}  // namespace conversion

@@ -18,6 +18,8 @@ class FileServices;
 struct PilotSettings;
 }  // namespace common
 
+namespace conversion {
+
 // What the page reaches the outside world through; the workbench hands in its
 // own services, tests their fakes. The references outlive the page.
 struct ConversionContext {
@@ -74,3 +76,5 @@ class TFConvert : public QWidget {
     // LF from a CR LF.
     ByteImage memoBytes_;
 };
+
+}  // namespace conversion

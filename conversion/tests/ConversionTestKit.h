@@ -15,6 +15,8 @@
 #include "common/core/StringRoutines.h"
 #include "common/tests/ScratchFolder.h"
 
+namespace conversion {
+
 // Planner waypoint files built line by line, and the services the converters
 // and the page reach the outside through, answered from the test.
 
@@ -147,3 +149,5 @@ struct Workspace {
         return path;
     }
 };
+
+}  // namespace conversion

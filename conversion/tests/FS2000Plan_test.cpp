@@ -6,6 +6,8 @@
 #include "conversion/core/FS2000Plan.h"
 #include "conversion/tests/ConversionTestKit.h"
 
+namespace conversion {
+
 using testing::StrEq;
 using testing::ThrowsMessage;
 
@@ -221,3 +223,5 @@ TEST(FS2000Plan, OutputThatCannotBeWritten) {
 }
 
 }  // namespace
+
+}  // namespace conversion

@@ -9,6 +9,8 @@
 #include "conversion/core/FSNavigatorPlan.h"
 #include "conversion/tests/ConversionTestKit.h"
 
+namespace conversion {
+
 using testing::StrEq;
 using testing::ThrowsMessage;
 
@@ -206,3 +208,5 @@ TEST(FSNavigatorPlan, WriterRefusesANegativeCount) {
 }
 
 }  // namespace
+
+}  // namespace conversion

@@ -3,6 +3,8 @@
 #include "conversion/core/PlanFile.h"
 #include "conversion/tests/ConversionTestKit.h"
 
+namespace conversion {
+
 namespace {
 
 // Windows gives every user a temporary folder of their own and links there need
@@ -36,3 +38,5 @@ TEST(PlanFile, NeverWritesThroughALink) {
 #endif
 
 }  // namespace
+
+}  // namespace conversion

@@ -10,6 +10,8 @@
 #include "conversion/core/PlannerWaypointFile.h"
 #include "conversion/tests/ConversionTestKit.h"
 
+namespace conversion {
+
 using testing::StrEq;
 using testing::ThrowsMessage;
 
@@ -184,3 +186,5 @@ TEST(Coordinates, Texts) {
 }
 
 }  // namespace
+
+}  // namespace conversion

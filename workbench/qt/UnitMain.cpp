@@ -93,7 +93,7 @@ void TFMain::FormCreate() {
     AddPage(Page::Overview, new TFOverView(context_), /*showNow=*/true);
     AddPage(Page::OpenAndReview, new TFView(context_));
     AddPage(Page::ConvertFlight,
-            new TFConvert({context_.settings, context_.dialogs, context_.files}));
+            new conversion::TFConvert({context_.settings, context_.dialogs, context_.files}));
     AddPage(Page::CreateFlight, new TFSelect(context_));
     AddPage(Page::About, new TFAbout(context_));
 

@@ -18,6 +18,8 @@
 #include "conversion/qt/FConversion.h"
 #include "conversion/tests/ConversionTestKit.h"
 
+namespace conversion {
+
 namespace {
 
 std::uint32_t SizeField(const std::string& b) {
@@ -363,5 +365,7 @@ class FConversionTest : public QObject {
     }
 };
 
-QTEST_MAIN(FConversionTest)
+}  // namespace conversion
+
+QTEST_MAIN(conversion::FConversionTest)
 #include "FConversion_qtest.moc"

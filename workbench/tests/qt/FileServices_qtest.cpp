@@ -34,7 +34,7 @@ void Put(const QString& path, const QByteArray& bytes) {
 // do; the error's text, or "" when it was written.
 QString WritePlan(TDM& dm, const char* name) {
     try {
-        PlanFile plan(dm.TempFolder() + name);
+        conversion::PlanFile plan(dm.TempFolder() + name);
         plan.Write("the pilot's plan");
         plan.Close();
     } catch (const common::RuntimeError& e) {
