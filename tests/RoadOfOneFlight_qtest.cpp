@@ -113,15 +113,15 @@ class RoadOfOneFlight : public QObject {
         // (1) The workbench: the pilot's settings, the flight folder from the browser.
         common::QtSettingsStore deskStore(ini);
         common::PilotSettings settings;
-        FakeDialogs dialogs;
-        FakeFiles files(scratch.File("temp"));
-        AcceptingMail mail;
+        workbench::FakeDialogs dialogs;
+        workbench::FakeFiles files(scratch.File("temp"));
+        workbench::AcceptingMail mail;
         common::Locale locale;
-        WorkbenchContext context{settings, deskStore, dialogs, files, mail, locale};
+        workbench::WorkbenchContext context{settings, deskStore, dialogs, files, mail, locale};
         common::LoadPilotSettings(deskStore, settings);
-        TFMain desk(context);
+        workbench::TFMain desk(context);
         desk.show();
-        TFPilot pilot(context, &desk);
+        workbench::TFPilot pilot(context, &desk);
         pilot.show();
         Type(&pilot, "EPilot", "anna rossi");
         Type(&pilot, "EId", "vlm123");
@@ -134,7 +134,8 @@ class RoadOfOneFlight : public QObject {
 
         // (2) Create Flight: the planner's export becomes Report.log.
         desk.Action7Execute();
-        auto* create = static_cast<TFSelect*>(desk.PageOf(TFMain::Page::CreateFlight));
+        auto* create =
+            static_cast<workbench::TFSelect*>(desk.PageOf(workbench::TFMain::Page::CreateFlight));
         QVERIFY(create->isVisible());
         dialogs.fileAnswer = Fixture(PLANNER_FIXTURES, "clock-time-plan.txt");
         Click(create, "FileOpenButton");
@@ -155,7 +156,7 @@ class RoadOfOneFlight : public QObject {
             linkOptions.tryTimeout = std::chrono::milliseconds(500);
             const auto link = ipc::MakeLocalSocketIpcLink(linkOptions);
             common::QtSettingsStore recorderStore(ini);
-            FakeDialogs recorderDialogs;
+            workbench::FakeDialogs recorderDialogs;
             recorderDialogs.yes = false;  // a new flight, nothing to resume
             recorder::TFConnection recorder(*link, recorderStore, recorderDialogs, locale);
             recorder.show();
@@ -188,7 +189,8 @@ class RoadOfOneFlight : public QObject {
 
         // (4) Open and Review: the report, Update Log, Save, Send Log.
         desk.Action4Execute();
-        auto* review = static_cast<TFView*>(desk.PageOf(TFMain::Page::OpenAndReview));
+        auto* review =
+            static_cast<workbench::TFView*>(desk.PageOf(workbench::TFMain::Page::OpenAndReview));
         QVERIFY(review->isVisible());
         dialogs.fileAnswer = report;
         Click(review, "open");

@@ -5,6 +5,8 @@
 #include "workbench/tests/FakeServices.h"
 #include "workbench/tests/PlannerExport.h"
 
+namespace workbench {
+
 namespace {
 
 // One Prepare Log over an export of 100 checkpoints, from the loaded export
@@ -30,3 +32,5 @@ void PrepareLogOf100Checkpoints(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(PrepareLogOf100Checkpoints)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace workbench

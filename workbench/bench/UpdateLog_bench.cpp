@@ -5,6 +5,8 @@
 #include "workbench/tests/FakeServices.h"
 #include "workbench/tests/UpdateLogFixture.h"
 
+namespace workbench {
+
 namespace {
 
 constexpr int kCheckpoints = 500;
@@ -55,3 +57,5 @@ void UpdateLogOf500Checkpoints(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(UpdateLogOf500Checkpoints)->Unit(benchmark::kMillisecond);
+
+}  // namespace workbench

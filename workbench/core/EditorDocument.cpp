@@ -1,5 +1,7 @@
 #include "workbench/core/EditorDocument.h"
 
+namespace workbench {
+
 namespace {
 
 #ifdef _WIN32
@@ -52,3 +54,5 @@ common::FileDialogOptions SaveDialogOptions(const std::string& currentFile) {
     options.fileName = currentFile;
     return options;
 }
+
+}  // namespace workbench

@@ -5,6 +5,8 @@
 #include "common/core/Dialogs.h"
 #include "common/core/LineFile.h"
 
+namespace workbench {
+
 // The report editor's files: how a document is read and written, where its
 // one-generation backup goes, and the dialogs that choose it.
 
@@ -40,3 +42,5 @@ void SaveDocument(const std::string& path, const common::Lines& lines);
 common::FileDialogOptions OpenDialogOptions(const std::string& initialDir);
 // The save dialog, offering the bound file's name.
 common::FileDialogOptions SaveDialogOptions(const std::string& currentFile);
+
+}  // namespace workbench

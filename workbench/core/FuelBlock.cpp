@@ -6,6 +6,8 @@
 #include "common/core/RuntimeError.h"
 #include "common/core/TextConvert.h"
 
+namespace workbench {
+
 namespace {
 
 std::int32_t Sum(std::int64_t value) {
@@ -81,3 +83,5 @@ void WriteEstimatedFuelBlock(const std::string& tempFile, std::int32_t minutes, 
     RewriteFuelBlock(lines, figures, kEstimatedRateSuffix);
     common::SaveLines(tempFile, lines);
 }
+
+}  // namespace workbench

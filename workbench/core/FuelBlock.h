@@ -6,6 +6,8 @@
 
 #include "common/core/LineFile.h"
 
+namespace workbench {
+
 // The fuel block in the tail of a navigation-log report: the rate line and the
 // subtotal, reserve, taxi and total lines below it, each in gallons with the
 // liters in brackets.
@@ -54,3 +56,5 @@ bool WriteCalculatedFuelBlock(common::Lines& lines, std::int32_t minutes, double
 // gallons, on the working file, which is written back whole whether or not a
 // block was found. A failing figure leaves the file as it was.
 void WriteEstimatedFuelBlock(const std::string& tempFile, std::int32_t minutes, double gallons);
+
+}  // namespace workbench

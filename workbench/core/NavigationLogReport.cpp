@@ -5,6 +5,8 @@
 #include "common/core/StringRoutines.h"
 #include "workbench/core/TimeText.h"
 
+namespace workbench {
+
 namespace report {
 
 namespace {
@@ -127,3 +129,5 @@ std::string TotalsLine(std::int32_t totalDistance, const std::string& totalTime,
 }
 
 }  // namespace report
+
+}  // namespace workbench

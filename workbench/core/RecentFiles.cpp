@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace workbench {
+
 namespace {
 
 bool IsBlank(const std::string& text) {
@@ -73,3 +75,5 @@ std::vector<RecentFiles::MenuItem> RecentFiles::Menu() const {
     items.push_back({Kind::ClearList, "Clear List...", "", "Clear recent files list", true});
     return items;
 }
+
+}  // namespace workbench

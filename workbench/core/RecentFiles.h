@@ -6,6 +6,8 @@
 
 #include "common/core/SettingsStore.h"
 
+namespace workbench {
+
 // The report editor's list of the files used most recently, newest first.
 // A path is one entry whatever the case of its letters, and keeps the
 // spelling it was first stored with.
@@ -46,3 +48,5 @@ class RecentFiles {
     std::vector<std::string>::iterator Find(const std::string& path);
     std::vector<std::string> entries_;
 };
+
+}  // namespace workbench

@@ -9,6 +9,8 @@
 #include "workbench/core/CpString.h"
 #include "workbench/core/FuelBlock.h"
 
+namespace workbench {
+
 namespace {
 
 // Characters first..last of a line, counted from 1; what exists of them when
@@ -333,3 +335,5 @@ void ReportPreparation::AddAircraftAndTakeoffTime(const common::Lines& shown,
     }
     SaveWorkingFile(lines);
 }
+
+}  // namespace workbench

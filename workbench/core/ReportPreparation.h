@@ -11,6 +11,8 @@
 #include "common/core/PilotSettings.h"
 #include "workbench/core/NavigationLogReport.h"
 
+namespace workbench {
+
 // Prepare Log: turns the flight planner's navigation-log export into
 // "Report.log" in the flight folder.
 //
@@ -73,3 +75,5 @@ class ReportPreparation {
     common::Dialogs& dialogs_;
     common::FileServices& files_;
 };
+
+}  // namespace workbench

@@ -5,6 +5,8 @@
 #include "common/core/TextConvert.h"
 #include "workbench/core/CpString.h"
 
+namespace workbench {
+
 std::string IntToText(std::int32_t n) {
     return std::to_string(n);
 }
@@ -38,3 +40,5 @@ std::string TimeToHourMinText(double time, const common::Locale& locale) {
 double AddMinutes(double time, long double minutes) {
     return static_cast<double>(static_cast<long double>(time) + minutes / 1440.0L);
 }
+
+}  // namespace workbench

@@ -8,6 +8,8 @@
 #include "workbench/core/NavigationLogReport.h"
 #include "workbench/core/TimeText.h"
 
+namespace workbench {
+
 namespace {
 
 // Columns 1-28 of a planned row (name, frequencies, heading) and 1-51 of the
@@ -187,3 +189,5 @@ bool UpdateLog(UpdateLogPage& page, const std::string& flightDir, const common::
     show();
     return true;
 }
+
+}  // namespace workbench

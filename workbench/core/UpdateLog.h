@@ -8,6 +8,8 @@
 #include "common/core/Locale.h"
 #include "workbench/core/UpdateLogInput.h"
 
+namespace workbench {
+
 // Update Log: merges the recorded flight into the report open in the editor.
 // Row positions count from 0 at the table's first line: 0 is the Depart row,
 // 2i - 1 the planned row and 2i the actual-time row of log line i. Only rows
@@ -56,3 +58,5 @@ void UpdateTakeoffLandingRow(common::Lines& lines, const LogRecords& log, int ki
 // rewrite leaves the page's text untouched.
 bool UpdateLog(UpdateLogPage& page, const std::string& flightDir, const common::Locale& locale,
                common::Dialogs& dialogs);
+
+}  // namespace workbench

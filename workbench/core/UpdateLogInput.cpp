@@ -7,6 +7,8 @@
 #include "workbench/core/NavigationLogReport.h"
 #include "workbench/core/TimeText.h"
 
+namespace workbench {
+
 namespace {
 
 // Restores the normal pointer however the reading ends.
@@ -123,3 +125,5 @@ bool CheckPointCount(const ReportRows& rows, std::size_t logLines, common::Dialo
     dialogs.ShowError(kCountMismatchText);
     return false;
 }
+
+}  // namespace workbench

@@ -9,6 +9,8 @@
 #include "common/core/LineFile.h"
 #include "common/core/Locale.h"
 
+namespace workbench {
+
 // The three reading steps of Update Log: the recorded flight, the report's
 // checkpoint table, and the check that the two describe the same flight.
 // None of them changes the report.
@@ -104,3 +106,5 @@ ReportTable ReadReportTable(const common::Lines& editorLines);
 // True when the named rows (the Depart row and the planned rows) are as many
 // as the log's lines; otherwise the two-line error box, and false.
 bool CheckPointCount(const ReportRows& rows, std::size_t logLines, common::Dialogs& dialogs);
+
+}  // namespace workbench

@@ -5,6 +5,8 @@
 
 #include "common/qt/Latin1.h"
 
+namespace workbench {
+
 namespace {
 
 // Whether the "mailto:" address that carries `lines` fits into one argument
@@ -81,3 +83,5 @@ int DesktopMailClient::SendMail(const std::string& body) {
     }
     return openUrl_ && openUrl_(MailtoUrl(text)) ? 0 : kNoMailProgram;
 }
+
+}  // namespace workbench

@@ -6,6 +6,8 @@
 
 #include "common/core/MailClient.h"
 
+namespace workbench {
+
 // The pilot's own mail program, asked to open a new message with the given
 // body for the pilot to address and send.
 //
@@ -44,3 +46,5 @@ class DesktopMailClient : public common::MailClient {
     int waitMs_;
     UrlOpener openUrl_;
 };
+
+}  // namespace workbench

@@ -17,6 +17,8 @@
 #include <unistd.h>
 #endif
 
+namespace workbench {
+
 namespace {
 
 // True when `path` is a folder of this user's own and not a link, after
@@ -128,3 +130,5 @@ bool TDM::DeleteToTrash(const std::string& path) {
     if (HaveHomeTrash() && QFile::moveToTrash(absolute)) return true;
     return QFile::remove(absolute);
 }
+
+}  // namespace workbench

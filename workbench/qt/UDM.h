@@ -4,6 +4,8 @@
 
 #include "common/core/FileServices.h"
 
+namespace workbench {
+
 // The workbench's shared file services: the temporary folder, fresh "tmp"
 // files that stay behind for their user, and the copy and delete-to-trash
 // that the conversion page runs on the pilot's files.
@@ -31,3 +33,5 @@ class TDM : public common::FileServices {
   private:
     QString systemTemp_;
 };
+
+}  // namespace workbench

@@ -16,6 +16,8 @@
 #include "common/qt/Latin1.h"
 #include "workbench/qt/Artwork.h"
 
+namespace workbench {
+
 namespace {
 
 const char* const kBrowseTitle = "FlightSim2k4";
@@ -177,3 +179,5 @@ void TFPilot::BrowseInto(QLineEdit* edit) {
     if (auto chosen = context_.dialogs.BrowseFolder(kBrowseTitle, common::PathToCore(edit->text())))
         edit->setText(common::PathFromCore(*chosen));
 }
+
+}  // namespace workbench

@@ -26,6 +26,8 @@
 #include "workbench/qt/LockStateLabel.h"
 #include "workbench/qt/UpdateLogButton.h"
 
+namespace workbench {
+
 namespace {
 
 constexpr int kToolStripHeight = 35;
@@ -485,3 +487,5 @@ void TFView::LMDSpeedButton2Click() {
 void TFView::LMDSpeedButton1Click() {
     UpdateLogOnPage(*this, context_);
 }
+
+}  // namespace workbench

@@ -17,6 +17,8 @@ class QStatusBar;
 class QToolBar;
 class QToolButton;
 
+namespace workbench {
+
 // The "Open and Review" page: a plain-text editor for the navigation-log
 // report (or any text file) with a one-generation backup on every save, the
 // eight files used last, the editor's font and the hand-off to the mail
@@ -115,3 +117,5 @@ class TFView : public QWidget {
     QStatusBar* LMDStatusBar1_ = nullptr;
     std::array<QLabel*, 8> panels_{};
 };
+
+}  // namespace workbench

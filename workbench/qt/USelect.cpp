@@ -17,6 +17,8 @@
 #include "common/qt/Latin1.h"
 #include "workbench/qt/WorkbenchContext.h"
 
+namespace workbench {
+
 namespace {
 
 // The report's memo passes Return on, as the page's memo always has: the
@@ -163,3 +165,5 @@ void TFSelect::Flightplanner() {
     }
     showRun();
 }
+
+}  // namespace workbench

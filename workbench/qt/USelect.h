@@ -11,6 +11,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QShowEvent;
 class QToolButton;
+
+namespace workbench {
+
 struct WorkbenchContext;
 
 // The Create Flight page: the pilot picks the planner's navigation-log
@@ -52,3 +55,5 @@ class TFSelect : public QWidget {
     common::FileDialogOptions fileOpenDialog_;
     ReportPreparation preparation_;
 };
+
+}  // namespace workbench

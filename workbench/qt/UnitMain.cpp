@@ -18,6 +18,8 @@
 #include "workbench/qt/UOverView.h"
 #include "workbench/qt/USelect.h"
 
+namespace workbench {
+
 const char* const kMainCaption = "Velmara Reporter 2004  -  V1.0b";
 
 namespace {
@@ -146,3 +148,5 @@ void TFMain::Action5Execute() {
 void TFMain::Action7Execute() {
     ShowPage(Page::CreateFlight);
 }
+
+}  // namespace workbench

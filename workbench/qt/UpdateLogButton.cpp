@@ -3,6 +3,8 @@
 #include "workbench/core/UpdateLog.h"
 #include "workbench/qt/UFview.h"
 
+namespace workbench {
+
 namespace {
 
 class EditorPage : public UpdateLogPage {
@@ -23,3 +25,5 @@ void UpdateLogOnPage(TFView& page, WorkbenchContext& context) {
     EditorPage editor(page);
     UpdateLog(editor, context.settings.FlightDir, context.locale, context.dialogs);
 }
+
+}  // namespace workbench

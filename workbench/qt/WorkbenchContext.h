@@ -7,6 +7,8 @@
 #include "common/core/PilotSettings.h"
 #include "common/core/SettingsStore.h"
 
+namespace workbench {
+
 // What every page of the workbench reaches the outside world through. The
 // main window owns the real services; tests hand in fakes. The references
 // outlive the pages.
@@ -18,3 +20,5 @@ struct WorkbenchContext {
     common::MailClient& mail;
     common::Locale locale;
 };
+
+}  // namespace workbench

@@ -24,6 +24,8 @@
 #include "common/tests/FileSizeLimit.h"
 #endif
 
+namespace workbench {
+
 namespace fs = std::filesystem;
 
 TEST(EditorDocument, BackupPathsAndCaptions) {
@@ -454,3 +456,5 @@ TEST_F(EditorSave, ABackupCopyThatDoesNotFitChangesNothing) {
     EXPECT_EQ(EntriesIn(otherDisk.Path()), 1u);
 }
 #endif
+
+}  // namespace workbench

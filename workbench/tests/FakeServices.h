@@ -10,6 +10,8 @@
 #include "common/core/FileServices.h"
 #include "common/core/Paths.h"
 
+namespace workbench {
+
 // Dialogs that answer from fields and remember what they were asked.
 class FakeDialogs : public common::Dialogs {
   public:
@@ -73,3 +75,5 @@ class FakeFiles : public common::FileServices {
   private:
     std::string folder_;
 };
+
+}  // namespace workbench

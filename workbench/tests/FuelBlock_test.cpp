@@ -9,6 +9,8 @@
 #include "common/tests/ScratchFolder.h"
 #include "workbench/core/NavigationLogReport.h"
 
+namespace workbench {
+
 using testing::StrEq;
 using testing::ThrowsMessage;
 
@@ -199,3 +201,5 @@ TEST(FuelBlock, EstimatedVariantWorksOnTheFile) {
     EXPECT_THAT([&] { WriteEstimatedFuelBlock(missing, 60, 50); },
                 ThrowsMessage<common::RuntimeError>(StrEq("Cannot open file " + missing)));
 }
+
+}  // namespace workbench

@@ -4,6 +4,8 @@
 
 #include "workbench/core/CpString.h"
 
+namespace workbench {
+
 namespace {
 
 // Columns (from 1) of the row separators; field 10 is empty.
@@ -125,3 +127,5 @@ TEST(NavigationLogReport, WideValuesLengthenTheRowButKeepItsFields) {
         EXPECT_EQ(GetField(text, 9, '|'), "11:05");
     }
 }
+
+}  // namespace workbench

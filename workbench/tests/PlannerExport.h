@@ -7,6 +7,8 @@
 
 #include "common/core/LineFile.h"
 
+namespace workbench {
+
 // Planner navigation-log exports written column by column (columns from 1),
 // for the cases that are easier to read as code than as fixture files.
 namespace planner_export {
@@ -97,3 +99,5 @@ inline common::Lines Plan(int checkpoints, bool clockTime) {
 }
 
 }  // namespace planner_export
+
+}  // namespace workbench

@@ -2,6 +2,8 @@
 
 #include "workbench/core/RecentFiles.h"
 
+namespace workbench {
+
 using Entries = std::vector<std::string>;
 
 namespace {
@@ -118,3 +120,5 @@ TEST(RecentFiles, Menu) {
     EXPECT_EQ(items[3].caption, "Clear List...");
     EXPECT_EQ(items[3].hint, "Clear recent files list");
 }
+
+}  // namespace workbench

@@ -13,6 +13,8 @@
 #include "workbench/tests/FakeServices.h"
 #include "workbench/tests/PlannerExport.h"
 
+namespace workbench {
+
 namespace pe = planner_export;
 using testing::StrEq;
 using testing::ThrowsMessage;
@@ -446,3 +448,5 @@ TEST_F(PrepareLog, TimesAndDateFollowTheLocale) {
     EXPECT_EQ(report[4], "Date           :2024-03-09");
     EXPECT_EQ(GetField(report[IndexOf(report, "TAKE-OFF DATA") + 4], 3, '|'), " 10.35");
 }
+
+}  // namespace workbench

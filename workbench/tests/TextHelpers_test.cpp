@@ -6,6 +6,8 @@
 #include "workbench/core/CpString.h"
 #include "workbench/core/TimeText.h"
 
+namespace workbench {
+
 TEST(CpString, FieldsOfSeparatedLines) {
     struct Case {
         std::string line;
@@ -101,3 +103,5 @@ TEST(StringRoutines, PaddingNeverCutsAndBlanksGo) {
     EXPECT_EQ(common::RepeatChar('*', 4), "****");
     EXPECT_EQ(common::RepeatChar('*', -1), "");
 }
+
+}  // namespace workbench

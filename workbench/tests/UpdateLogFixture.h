@@ -8,6 +8,8 @@
 #include "common/core/LineFile.h"
 #include "workbench/core/UpdateLogInput.h"
 
+namespace workbench {
+
 // A report prepared for LIRF -> ALPHA -> BRAVO -> LIRN (legs of 45, 30 and 60
 // miles, planned 10:00 to 11:15) and the flight log the recorder wrote for it,
 // with the page the merge works on.
@@ -115,3 +117,5 @@ class FakePage : public UpdateLogPage {
 };
 
 }  // namespace flight
+
+}  // namespace workbench

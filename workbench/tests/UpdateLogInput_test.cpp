@@ -9,6 +9,8 @@
 #include "workbench/tests/FakeServices.h"
 #include "workbench/tests/UpdateLogFixture.h"
 
+namespace workbench {
+
 using testing::StrEq;
 using testing::ThrowsMessage;
 
@@ -262,3 +264,5 @@ TEST(CheckPointCount, CountsTheNamedRowsAgainstTheLog) {
     EXPECT_TRUE(CheckPointCount(odd, 1, dialogs));
     EXPECT_TRUE(CheckPointCount({}, 0, dialogs));
 }
+
+}  // namespace workbench

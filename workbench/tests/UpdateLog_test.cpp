@@ -8,6 +8,8 @@
 #include "workbench/tests/FakeServices.h"
 #include "workbench/tests/UpdateLogFixture.h"
 
+namespace workbench {
+
 using testing::ElementsAre;
 using testing::StrEq;
 using testing::ThrowsMessage;
@@ -409,3 +411,5 @@ TEST(RewriteTotalsLine, WritesTheFlownTimeAfterTimeEquals) {
         EXPECT_EQ(lines[0], c.merged);
     }
 }
+
+}  // namespace workbench

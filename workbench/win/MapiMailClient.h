@@ -4,6 +4,8 @@
 
 #include "common/core/MailClient.h"
 
+namespace workbench {
+
 // Windows' own mail hand-off: Simple MAPI's MAPISendMail from the mail DLL,
 // loaded only when a message is sent, so the program starts and runs on a
 // system that has no mail program set up at all.
@@ -29,3 +31,5 @@ class MapiMailClient : public common::MailClient {
   private:
     std::string dll_;
 };
+
+}  // namespace workbench

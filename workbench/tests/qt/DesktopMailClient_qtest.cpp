@@ -7,6 +7,8 @@
 #include "common/tests/ScratchFolder.h"
 #include "workbench/qt/DesktopMailClient.h"
 
+namespace workbench {
+
 // The composer stand-in writes its arguments, NUL-separated, beside itself
 // and ends with the given code (or sleeps, to play a mail program that stays
 // open).
@@ -134,5 +136,7 @@ class DesktopMailClientTest : public QObject {
     }
 };
 
-QTEST_MAIN(DesktopMailClientTest)
+}  // namespace workbench
+
+QTEST_MAIN(workbench::DesktopMailClientTest)
 #include "DesktopMailClient_qtest.moc"

@@ -17,6 +17,8 @@
 #include "conversion/core/PlanFile.h"
 #include "workbench/qt/UDM.h"
 
+namespace workbench {
+
 namespace {
 
 QByteArray Contents(const QString& path) {
@@ -330,5 +332,7 @@ class FileServicesTest : public QObject {
     }
 };
 
-QTEST_MAIN(FileServicesTest)
+}  // namespace workbench
+
+QTEST_MAIN(workbench::FileServicesTest)
 #include "FileServices_qtest.moc"

@@ -19,6 +19,8 @@
 #include "workbench/qt/UnitMain.h"
 #include "workbench/tests/qt/WorkbenchFixture.h"
 
+namespace workbench {
+
 namespace {
 
 // Writes "show X" / "hide X" for the pages it watches, in the order the host
@@ -323,5 +325,7 @@ class MainWindowTest : public QObject {
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+}  // namespace workbench
+
+QTEST_MAIN(workbench::MainWindowTest)
 #include "MainWindow_qtest.moc"

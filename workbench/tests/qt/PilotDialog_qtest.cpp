@@ -10,6 +10,8 @@
 #include "workbench/qt/UFPilot.h"
 #include "workbench/tests/qt/WorkbenchFixture.h"
 
+namespace workbench {
+
 namespace {
 
 // Remembers how the folder browser was opened.
@@ -251,5 +253,7 @@ class PilotDialogTest : public QObject {
     }
 };
 
-QTEST_MAIN(PilotDialogTest)
+}  // namespace workbench
+
+QTEST_MAIN(workbench::PilotDialogTest)
 #include "PilotDialog_qtest.moc"

@@ -15,6 +15,8 @@
 #include "workbench/qt/UFview.h"
 #include "workbench/tests/qt/WorkbenchFixture.h"
 
+namespace workbench {
+
 namespace {
 
 class ScriptedMail : public common::MailClient {
@@ -434,5 +436,7 @@ class TFViewTest : public QObject {
     }
 };
 
-QTEST_MAIN(TFViewTest)
+}  // namespace workbench
+
+QTEST_MAIN(workbench::TFViewTest)
 #include "UFview_qtest.moc"

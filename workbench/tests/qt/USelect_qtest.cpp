@@ -10,6 +10,8 @@
 #include "workbench/qt/USelect.h"
 #include "workbench/tests/qt/WorkbenchFixture.h"
 
+namespace workbench {
+
 namespace {
 
 std::string Fixture(const std::string& name) {
@@ -163,5 +165,7 @@ class USelectTest : public QObject {
     }
 };
 
-QTEST_MAIN(USelectTest)
+}  // namespace workbench
+
+QTEST_MAIN(workbench::USelectTest)
 #include "USelect_qtest.moc"

@@ -11,6 +11,8 @@
 #include "workbench/tests/UpdateLogFixture.h"
 #include "workbench/tests/qt/WorkbenchFixture.h"
 
+namespace workbench {
+
 namespace {
 
 // Notes whether the hourglass was still up when a box was shown.
@@ -140,5 +142,7 @@ class UpdateLogButtonTest : public QObject {
     }
 };
 
-QTEST_MAIN(UpdateLogButtonTest)
+}  // namespace workbench
+
+QTEST_MAIN(workbench::UpdateLogButtonTest)
 #include "UpdateLogButton_qtest.moc"

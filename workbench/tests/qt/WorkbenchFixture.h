@@ -8,6 +8,8 @@
 #include "workbench/qt/WorkbenchContext.h"
 #include "workbench/tests/FakeServices.h"
 
+namespace workbench {
+
 // A mail client that takes every message.
 class AcceptingMail : public common::MailClient {
   public:
@@ -29,3 +31,5 @@ struct TestWorkbench {
     AcceptingMail mail;
     WorkbenchContext context{settings, store, dialogs, files, mail, common::Locale{}};
 };
+
+}  // namespace workbench

@@ -5,6 +5,8 @@
 
 #include "workbench/win/tests/FakeMapi.h"
 
+namespace workbench {
+
 namespace {
 
 // The stand-in DLL, loaded once more by the test so that it is the very
@@ -83,3 +85,5 @@ TEST(MapiMailClient, NoMailDllOrNoEntryPointIsAFailure) {
         EXPECT_EQ(MapiMailClient(c.dll).SendMail("report"), MapiMailClient::kNoSimpleMapi);
     }
 }
+
+}  // namespace workbench
