@@ -16,6 +16,8 @@
 #include "recorder/tests/FakeConnectionView.h"
 #include "tests/win/StandInProcess.h"
 
+namespace ipc {
+
 namespace {
 
 std::string FileBytes(const std::string& path) {
@@ -67,3 +69,5 @@ TEST(WindowsFlightTest, TheLinateLuganoFlightLogsWhatItLogsOnLinux) {
 }
 
 }  // namespace
+
+}  // namespace ipc

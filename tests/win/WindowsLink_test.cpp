@@ -14,6 +14,8 @@
 #include "simulator/core/SimulatorState.h"
 #include "tests/win/StandInProcess.h"
 
+namespace ipc {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -239,3 +241,5 @@ TEST(WindowsLinkTest, TheAreaTakesTheQueueUpToTheLimitAndNoFurther) {
 }
 
 }  // namespace
+
+}  // namespace ipc

@@ -17,7 +17,7 @@
 int main() {
     constexpr int kWarmUp = 200;
     constexpr int kExchanges = 5000;
-    StandInProcess standIn;
+    ipc::StandInProcess standIn;
     const auto link = ipc::MakeWindowsIpcLink();
     std::int32_t result = -1;
     if (!link->OpenIpcLink(0, result)) {
