@@ -10,17 +10,17 @@
 #include "recorder/qt/UConnectMain.h"
 
 int main(int argc, char** argv) {
-    Application app(argc, argv);
-    Application::setApplicationName(QStringLiteral("Quorlink"));
-    QtSettingsStore store;
-    QtDialogs dialogs;
+    common::Application app(argc, argv);
+    common::Application::setApplicationName(QStringLiteral("Quorlink"));
+    common::QtSettingsStore store;
+    common::QtDialogs dialogs;
     // Declared before the window so it outlives it; its end releases an open link.
 #ifdef _WIN32
-    const auto link = MakeWindowsIpcLink();
+    const auto link = ipc::MakeWindowsIpcLink();
 #else
-    const auto link = MakeLocalSocketIpcLink();
+    const auto link = ipc::MakeLocalSocketIpcLink();
 #endif
-    TFConnection window(*link, store, dialogs, SystemLocale());
+    recorder::TFConnection window(*link, store, dialogs, common::SystemLocale());
     window.show();
-    return Application::exec();
+    return common::Application::exec();
 }

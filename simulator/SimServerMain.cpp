@@ -45,25 +45,25 @@ int main(int argc, char* argv[]) {
     parser.addOption(scenarioOption);
     parser.process(app);
 
-    std::vector<ScenarioStep> scenario;
+    std::vector<simulator::ScenarioStep> scenario;
     if (parser.isSet(scenarioOption)) {
-        const std::string path = PathToCore(parser.value(scenarioOption));
+        const std::string path = common::PathToCore(parser.value(scenarioOption));
         try {
-            scenario = LoadScenario(path);
-        } catch (const RuntimeError& e) {
+            scenario = simulator::LoadScenario(path);
+        } catch (const common::RuntimeError& e) {
             std::fprintf(stderr, "simserver: %s: %s\n", path.c_str(), e.what());
             return 2;
         }
     }
 
-    SimulatorState state({}, std::move(scenario));
+    simulator::SimulatorState state({}, std::move(scenario));
     state.SetMessageSink([](const std::string& text) {
-        std::printf("%s\n", MessageLine(text).c_str());
+        std::printf("%s\n", simulator::MessageLine(text).c_str());
         std::fflush(stdout);
     });
     state.SetNoteSink(Note);
 
-    SimulatorServer server(state);
+    simulator::SimulatorServer server(state);
     const std::string name = parser.value(nameOption).toStdString();
     std::string error;
     if (!server.Listen(name, error)) {
@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     server.StartScenarioClock();
-    Note("serving \"" + name + "\"; " + kStandInKeysHelp);
+    Note("serving \"" + name + "\"; " + simulator::kStandInKeysHelp);
 
 #ifdef Q_OS_UNIX
     // Keys are optional: when standard input ends, or is not there at all,
@@ -84,7 +84,7 @@ int main(int argc, char* argv[]) {
             keys.setEnabled(false);
             return;
         }
-        if (!TakeKeys(state, buffer, static_cast<std::size_t>(n))) app.quit();
+        if (!simulator::TakeKeys(state, buffer, static_cast<std::size_t>(n))) app.quit();
     });
 #endif
 

@@ -73,7 +73,7 @@ void Type(QObject* parent, const char* name, const char* text) {
 }
 
 // The stand-in takes one NAME=VALUE at a time.
-void SetAll(InProcessSimulator& sim, const std::string& assignments) {
+void SetAll(simulator::InProcessSimulator& sim, const std::string& assignments) {
     std::size_t start = 0;
     while (start < assignments.size()) {
         std::size_t end = assignments.find(' ', start);
@@ -84,12 +84,13 @@ void SetAll(InProcessSimulator& sim, const std::string& assignments) {
 }
 
 // Compares line by line, so a difference names its line.
-void CompareLines(const Lines& actual, const Lines& expected) {
+void CompareLines(const common::Lines& actual, const common::Lines& expected) {
     for (std::size_t i = 0; i < std::min(actual.size(), expected.size()); ++i)
-        QVERIFY2(actual[i] == expected[i],
-                 qPrintable(QStringLiteral("line %1:\n  got  '%2'\n  want '%3'")
-                                .arg(i + 1)
-                                .arg(FromLatin1(actual[i]), FromLatin1(expected[i]))));
+        QVERIFY2(
+            actual[i] == expected[i],
+            qPrintable(QStringLiteral("line %1:\n  got  '%2'\n  want '%3'")
+                           .arg(i + 1)
+                           .arg(common::FromLatin1(actual[i]), common::FromLatin1(expected[i]))));
     QCOMPARE(actual.size(), expected.size());
 }
 
@@ -100,27 +101,27 @@ class RoadOfOneFlight : public QObject {
 
   private slots:
     void aPilotFliesAndReportsOneFlight() {
-        ScratchFolder scratch;
+        common::ScratchFolder scratch;
         const std::string flight = scratch.File("Flights");
         std::filesystem::create_directories(flight);
-        const std::string report = JoinPath(flight, "Report.log");
-        const std::string backup = JoinPath(flight, "Report.BAK");
-        const std::string log = JoinPath(flight, "FS98.log");
+        const std::string report = common::JoinPath(flight, "Report.log");
+        const std::string backup = common::JoinPath(flight, "Report.BAK");
+        const std::string log = common::JoinPath(flight, "FS98.log");
         // Both programs meet in one settings file, as they do on a pilot's machine.
-        const QString ini = PathFromCore(scratch.File("config/Quorvex2004.ini"));
+        const QString ini = common::PathFromCore(scratch.File("config/Quorvex2004.ini"));
 
         // (1) The workbench: the pilot's settings, the flight folder from the browser.
-        QtSettingsStore deskStore(ini);
-        PilotSettings settings;
-        FakeDialogs dialogs;
-        FakeFiles files(scratch.File("temp"));
-        AcceptingMail mail;
-        Locale locale;
-        WorkbenchContext context{settings, deskStore, dialogs, files, mail, locale};
-        LoadPilotSettings(deskStore, settings);
-        TFMain desk(context);
+        common::QtSettingsStore deskStore(ini);
+        common::PilotSettings settings;
+        workbench::FakeDialogs dialogs;
+        workbench::FakeFiles files(scratch.File("temp"));
+        workbench::AcceptingMail mail;
+        common::Locale locale;
+        workbench::WorkbenchContext context{settings, deskStore, dialogs, files, mail, locale};
+        common::LoadPilotSettings(deskStore, settings);
+        workbench::TFMain desk(context);
         desk.show();
-        TFPilot pilot(context, &desk);
+        workbench::TFPilot pilot(context, &desk);
         pilot.show();
         Type(&pilot, "EPilot", "anna rossi");
         Type(&pilot, "EId", "vlm123");
@@ -133,30 +134,31 @@ class RoadOfOneFlight : public QObject {
 
         // (2) Create Flight: the planner's export becomes Report.log.
         desk.Action7Execute();
-        auto* create = static_cast<TFSelect*>(desk.PageOf(TFMain::Page::CreateFlight));
+        auto* create =
+            static_cast<workbench::TFSelect*>(desk.PageOf(workbench::TFMain::Page::CreateFlight));
         QVERIFY(create->isVisible());
         dialogs.fileAnswer = Fixture(PLANNER_FIXTURES, "clock-time-plan.txt");
         Click(create, "FileOpenButton");
         Click(create, "LMDSpeedButton1");
         QVERIFY(dialogs.errors.empty());
-        Lines prepared = LoadLines(Fixture(ROAD_FIXTURES, "prepared-report.log"));
-        prepared[4] += ShortDateText(Today(), locale);
-        CompareLines(LoadLines(report), prepared);
+        common::Lines prepared = common::LoadLines(Fixture(ROAD_FIXTURES, "prepared-report.log"));
+        prepared[4] += common::ShortDateText(common::Today(), locale);
+        CompareLines(common::LoadLines(report), prepared);
 
         // (3) The recorder, started afterwards, finds the flight folder in the
         // settings; it flies against the stand-in, one registration per checkpoint.
         {
-            StandInOptions simOptions;
-            InProcessSimulator sim(simOptions);
+            simulator::StandInOptions simOptions;
+            simulator::InProcessSimulator sim(simOptions);
             SetAll(sim, kSteadyValues);
-            IpcClientOptions linkOptions;
+            ipc::IpcClientOptions linkOptions;
             linkOptions.serverNames = {sim.Name()};
             linkOptions.tryTimeout = std::chrono::milliseconds(500);
-            const auto link = MakeLocalSocketIpcLink(linkOptions);
-            QtSettingsStore recorderStore(ini);
-            FakeDialogs recorderDialogs;
+            const auto link = ipc::MakeLocalSocketIpcLink(linkOptions);
+            common::QtSettingsStore recorderStore(ini);
+            workbench::FakeDialogs recorderDialogs;
             recorderDialogs.yes = false;  // a new flight, nothing to resume
-            TFConnection recorder(*link, recorderStore, recorderDialogs, locale);
+            recorder::TFConnection recorder(*link, recorderStore, recorderDialogs, locale);
             recorder.show();
             Click(&recorder, "LConnetti");
             QCOMPARE(recorderDialogs.questions,
@@ -183,11 +185,12 @@ class RoadOfOneFlight : public QObject {
                 "END CONNECTION, GOODBYE"};
             QCOMPARE(sim.Messages(), shown);
         }
-        CompareLines(LoadLines(log), LoadLines(Fixture(ROAD_FIXTURES, "FS98.log")));
+        CompareLines(common::LoadLines(log), common::LoadLines(Fixture(ROAD_FIXTURES, "FS98.log")));
 
         // (4) Open and Review: the report, Update Log, Save, Send Log.
         desk.Action4Execute();
-        auto* review = static_cast<TFView*>(desk.PageOf(TFMain::Page::OpenAndReview));
+        auto* review =
+            static_cast<workbench::TFView*>(desk.PageOf(workbench::TFMain::Page::OpenAndReview));
         QVERIFY(review->isVisible());
         dialogs.fileAnswer = report;
         Click(review, "open");
@@ -195,14 +198,14 @@ class RoadOfOneFlight : public QObject {
         QVERIFY(dialogs.errors.empty());
         Click(review, "LMDSpeedButton6");
 
-        Lines merged = LoadLines(Fixture(ROAD_FIXTURES, "merged-report.log"));
-        merged[4] += ShortDateText(Today(), locale);
-        CompareLines(LoadLines(report), merged);
-        CompareLines(LoadLines(backup), prepared);
+        common::Lines merged = common::LoadLines(Fixture(ROAD_FIXTURES, "merged-report.log"));
+        merged[4] += common::ShortDateText(common::Today(), locale);
+        CompareLines(common::LoadLines(report), merged);
+        CompareLines(common::LoadLines(backup), prepared);
 
         Click(review, "LMDSpeedButton2");
         QCOMPARE(mail.sent.size(), std::size_t{1});
-        QCOMPARE(SplitLines(mail.sent.front()), merged);
+        QCOMPARE(common::SplitLines(mail.sent.front()), merged);
         QVERIFY(dialogs.errors.empty());
     }
 };

@@ -13,31 +13,32 @@
 // Windows hands Send Log to Simple MAPI; elsewhere the desktop's composer.
 #ifdef _WIN32
 #include "workbench/win/MapiMailClient.h"
-using PlatformMailClient = MapiMailClient;
+using PlatformMailClient = workbench::MapiMailClient;
 #else
 #include "workbench/qt/DesktopMailClient.h"
-using PlatformMailClient = DesktopMailClient;
+using PlatformMailClient = workbench::DesktopMailClient;
 #endif
 
 int main(int argc, char** argv) {
-    Application app(argc, argv);
+    common::Application app(argc, argv);
 
     // A second copy only calls the first forward and ends before it makes a
     // window of its own.
-    OneInstance guard(QCoreApplication::applicationName());
+    workbench::OneInstance guard(QCoreApplication::applicationName());
     if (!guard.Claim()) return 0;
 
-    TDM DM;
-    QtSettingsStore store;
-    QtDialogs dialogs;
+    workbench::TDM DM;
+    common::QtSettingsStore store;
+    common::QtDialogs dialogs;
     PlatformMailClient mail;
-    PilotSettings settings;
-    WorkbenchContext context{settings, store, dialogs, DM, mail, SystemLocale()};
+    common::PilotSettings settings;
+    workbench::WorkbenchContext context{settings, store, dialogs, DM, mail, common::SystemLocale()};
 
-    TFMain FMain(context);
-    TFPilot FPilot(context, &FMain);
+    workbench::TFMain FMain(context);
+    workbench::TFPilot FPilot(context, &FMain);
     FMain.SetPilotDialog(&FPilot);
-    QObject::connect(&guard, &OneInstance::activationRequested, &FMain, &TFMain::BringToFront);
+    QObject::connect(&guard, &workbench::OneInstance::activationRequested, &FMain,
+                     &workbench::TFMain::BringToFront);
 
     FMain.show();
     return app.exec();

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+namespace common {
+
 // A file dialog's settings. The filter is a list of "description|patterns"
 // pairs joined by "|" ("Text files (*.txt)|*.txt|All files (*.*)|*.*");
 // filterIndex counts its pairs from 1.
@@ -32,3 +34,5 @@ class Dialogs {
     virtual std::optional<std::string> BrowseFolder(const std::string& title,
                                                     const std::string& selected) = 0;
 };
+
+}  // namespace common

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace common {
+
 // The workbench's shared file services: the temporary folder and fresh
 // temporary files, and the shell's copy and delete-to-trash.
 class FileServices {
@@ -17,3 +19,5 @@ class FileServices {
     // Moves the file to the trash; false on failure.
     virtual bool DeleteToTrash(const std::string& path) = 0;
 };
+
+}  // namespace common

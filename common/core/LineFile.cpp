@@ -29,6 +29,8 @@
 #include <unistd.h>
 #endif
 
+namespace common {
+
 namespace fs = std::filesystem;
 
 Lines SplitLines(std::string_view text) {
@@ -347,3 +349,5 @@ void ReplaceFile(const std::string& path, std::string_view bytes, const std::str
 void SaveLines(const std::string& path, const Lines& lines) {
     ReplaceFile(path, JoinLines(lines));
 }
+
+}  // namespace common

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace common {
+
 // 8-bit text files read and written whole, one byte one character.
 //
 // Reading: a line ends at CR LF, a lone CR or a lone LF; a final break makes
@@ -51,3 +53,5 @@ Lines LoadLines(const std::string& path);
 // read-only file or a folder there) keeps what it held and the file is saved.
 void ReplaceFile(const std::string& path, std::string_view bytes, const std::string& backup = {});
 void SaveLines(const std::string& path, const Lines& lines);
+
+}  // namespace common

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+namespace common {
+
 // The pieces of the user's regional settings that the kit formats with. The
 // shell fills it once from the system locale at start-up; tests pass their own.
 //
@@ -33,3 +35,5 @@ struct Date {
 
 // Today's date on this machine's clock, in local time.
 Date Today();
+
+}  // namespace common

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace common {
+
 // Hands one message to the pilot's mail program, which shows it for the pilot
 // to complete and send. 0 on success; non-zero on any failure, a cancel too.
 class MailClient {
@@ -17,3 +19,5 @@ class MailClient {
 // The second line of "Error sending mail" for kBodyTooLarge.
 inline constexpr char kMailBodyTooLargeText[] =
     "The report is too large to hand to the mail program on its command line.";
+
+}  // namespace common

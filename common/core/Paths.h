@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace common {
+
 // The platform's folder separator.
 #ifdef _WIN32
 inline constexpr char kPathSeparator = '\\';
@@ -14,3 +16,5 @@ inline constexpr char kPathSeparator = '/';
 inline std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder + kPathSeparator + name;
 }
+
+}  // namespace common

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace common {
+
 std::string DefaultFolder() {
 #ifdef _WIN32
     return "C:\\";
@@ -35,3 +37,5 @@ void SavePilotSettings(SettingsStore& store, const PilotSettings& edited, PilotS
 std::string ReadFlightDir(SettingsStore& store, const std::string& defaultFolder) {
     return store.Read(settings::kRoot, settings::kFlightDir, defaultFolder);
 }
+
+}  // namespace common

@@ -4,6 +4,8 @@
 
 #include "common/core/SettingsStore.h"
 
+namespace common {
+
 // The pilot's five settings as every page of the workbench reads them.
 struct PilotSettings {
     std::string PilotName;
@@ -30,3 +32,5 @@ void SavePilotSettings(SettingsStore& store, const PilotSettings& edited, PilotS
 
 // Reads only the flight folder, as the recorder does at its start.
 std::string ReadFlightDir(SettingsStore& store, const std::string& defaultFolder = DefaultFolder());
+
+}  // namespace common

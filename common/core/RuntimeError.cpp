@@ -1,5 +1,7 @@
 #include "common/core/RuntimeError.h"
 
+namespace common {
+
 namespace errors {
 RuntimeError CannotOpenFile(const std::string& path) {
     return RuntimeError("Cannot open file " + path);
@@ -38,3 +40,5 @@ RuntimeError InvalidFloatOperation() {
     return RuntimeError("Invalid floating point operation");
 }
 }  // namespace errors
+
+}  // namespace common

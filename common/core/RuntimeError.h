@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace common {
+
 // The one error type of the kit. Its text is what the pilot sees in the
 // application's error box, so every text is built by one helper below and
 // matches the wording the pilots already know.
@@ -25,3 +27,5 @@ RuntimeError FailedToSetData(const std::string& name);
 RuntimeError DivisionByZero();
 RuntimeError InvalidFloatOperation();
 }  // namespace errors
+
+}  // namespace common

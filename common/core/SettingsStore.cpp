@@ -5,6 +5,8 @@
 
 #include "common/core/RuntimeError.h"
 
+namespace common {
+
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -72,3 +74,5 @@ std::vector<std::string> MemorySettingsStore::ValueNames(const std::string& subk
         for (const auto& v : key->second) names.push_back(v.name);
     return names;
 }
+
+}  // namespace common

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace common {
+
 // The pilot's settings section, shared by both programs. Values live under
 // the section's own key (subkey "") or under a subkey of it ("Files"). Every
 // value is text, reaching the core in the kind settings::KindOf gives it;
@@ -97,3 +99,5 @@ class MemorySettingsStore : public SettingsStore {
     std::set<std::string> refused_;
     std::vector<std::string> writeLog_;
 };
+
+}  // namespace common

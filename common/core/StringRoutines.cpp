@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace common {
+
 std::string RemoveChar(const std::string& text, char c) {
     std::string out = text;
     out.erase(std::remove(out.begin(), out.end(), c), out.end());
@@ -25,3 +27,5 @@ std::string PadRight(char c, const std::string& text, int width) {
     const int missing = width - static_cast<int>(text.size());
     return missing > 0 ? text + RepeatChar(c, missing) : text;
 }
+
+}  // namespace common

@@ -8,6 +8,8 @@
 
 #include "common/core/RuntimeError.h"
 
+namespace common {
+
 namespace {
 
 bool IsDigit(char c) {
@@ -302,3 +304,5 @@ Date Today() {
 #endif
     return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
+
+}  // namespace common

@@ -6,6 +6,8 @@
 
 #include "common/core/Locale.h"
 
+namespace common {
+
 // Whole-number text as the kit reads it: leading blanks, then either an
 // optional sign and decimal digits, or (without a sign) hexadecimal digits
 // after "$", "x" or "0x" (x in either case). Anything else, an empty text or a
@@ -62,3 +64,5 @@ std::string FormatDate(const Date& date, std::string_view pattern, const Locale&
 std::string HourMinuteText(double dayFraction, const Locale& locale);
 std::string LongTimeText(double dayFraction, const Locale& locale);
 std::string ShortDateText(const Date& date, const Locale& locale);
+
+}  // namespace common

@@ -4,6 +4,8 @@
 #include <QStringDecoder>
 #include <exception>
 
+namespace common {
+
 namespace {
 std::function<void(const QString&)>& ErrorSink() {
     static std::function<void(const QString&)> sink;
@@ -41,3 +43,5 @@ void Application::ShowErrorBox(const QString& text) {
 void Application::SetErrorSink(std::function<void(const QString&)> sink) {
     ErrorSink() = std::move(sink);
 }
+
+}  // namespace common

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+namespace common {
+
 // The application object of both programs. A run-time error that escapes an
 // event handler ends that handler only: it is caught here, in the one place
 // every event passes, shown in the application's error box, and the program
@@ -19,3 +21,5 @@ class Application : public QApplication {
     // Tests replace the box to see what would have been shown.
     static void SetErrorSink(std::function<void(const QString&)> sink);
 };
+
+}  // namespace common

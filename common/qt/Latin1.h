@@ -6,6 +6,8 @@
 
 #include "common/core/LineFile.h"
 
+namespace common {
+
 // Texts cross between the cores and Qt as Latin-1, which maps every byte to
 // one character and back, so a file read and saved through a page keeps its
 // bytes. Paths cross in the file system's own encoding.
@@ -44,3 +46,5 @@ inline std::string PathToCore(const QString& path) {
     return QFile::encodeName(path).toStdString();
 #endif
 }
+
+}  // namespace common

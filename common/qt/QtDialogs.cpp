@@ -9,6 +9,8 @@
 #include "common/qt/Application.h"
 #include "common/qt/Latin1.h"
 
+namespace common {
+
 namespace {
 
 QWidget* Owner() {
@@ -82,3 +84,5 @@ std::optional<std::string> QtDialogs::BrowseFolder(const std::string& title,
     if (folder.isEmpty()) return std::nullopt;
     return PathToCore(QDir::toNativeSeparators(folder));
 }
+
+}  // namespace common

@@ -4,6 +4,8 @@
 
 #include "common/core/Dialogs.h"
 
+namespace common {
+
 // Message boxes and the standard file and folder dialogs of Qt, owned by the
 // active window.
 class QtDialogs : public Dialogs {
@@ -19,3 +21,5 @@ class QtDialogs : public Dialogs {
     // "Text (*.txt)|*.txt|All|*.*" as Qt's name filters, one per pair.
     static QStringList NameFilters(const std::string& filter);
 };
+
+}  // namespace common

@@ -5,6 +5,8 @@
 #include "common/core/RuntimeError.h"
 #include "common/qt/Latin1.h"
 
+namespace common {
+
 namespace {
 
 // Values of the section itself sit in the [General] group of the INI file,
@@ -118,3 +120,5 @@ void QtSettingsStore::DeleteSubkey(const std::string& subkey) {
     if (settings_->status() != QSettings::NoError)
         throw errors::FailedToCreateKey(ToLatin1(DefaultLocation()) + "\\" + subkey);
 }
+
+}  // namespace common

@@ -6,6 +6,8 @@
 
 #include "common/core/SettingsStore.h"
 
+namespace common {
+
 // The pilot's settings section on this machine: on Windows the registry key
 // HKEY_CURRENT_USER\Software\Quorvex2004; elsewhere the INI file
 // Quorvex2004.ini in the user's configuration folder ($XDG_CONFIG_HOME, else
@@ -36,3 +38,5 @@ class QtSettingsStore : public SettingsStore {
     QSettings::Format format_;
     std::unique_ptr<QSettings> settings_;
 };
+
+}  // namespace common

@@ -4,6 +4,8 @@
 
 #include "common/qt/Latin1.h"
 
+namespace common {
+
 namespace {
 
 // The time separator is whatever stands between the hour and the minute of
@@ -42,3 +44,5 @@ Locale LocaleFrom(const QLocale& locale) {
     }
     return out;
 }
+
+}  // namespace common

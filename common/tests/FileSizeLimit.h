@@ -8,6 +8,8 @@
 #include <csignal>
 #endif
 
+namespace common {
+
 // A full disk as this process sees it: while the limit lives no file grows past
 // `bytes`, root's files too, and a write that would fails instead of ending the
 // process. Windows has no such limit: there it is never applied, and the tests
@@ -41,3 +43,5 @@ class FileSizeLimit {
 #endif
     bool applied_ = false;
 };
+
+}  // namespace common

@@ -24,6 +24,8 @@
 #include "common/tests/FileSizeLimit.h"
 #endif
 
+namespace common {
+
 namespace fs = std::filesystem;
 using testing::StrEq;
 using testing::ThrowsMessage;
@@ -326,3 +328,5 @@ TEST(LineFile, ASaveThatCannotTakeThePlaceOfAnOpenFileKeepsItsBackup) {
     }
 }
 #endif
+
+}  // namespace common

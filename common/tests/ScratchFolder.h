@@ -4,6 +4,8 @@
 #include <random>
 #include <string>
 
+namespace common {
+
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the test ends. Tests of every subsystem, and the benchmarks,
 // run side by side, so each gets a name of its own.
@@ -28,3 +30,5 @@ class ScratchFolder {
   private:
     std::filesystem::path path_;
 };
+
+}  // namespace common

@@ -8,6 +8,8 @@
 using testing::StrEq;
 using testing::ThrowsMessage;
 
+namespace common {
+
 TEST(SettingsStore, DefaultOnlyWhenMissingAndNamesIgnoreCase) {
     MemorySettingsStore store;
     EXPECT_EQ(store.Read("", "Font", "Courier"), "Courier");
@@ -88,3 +90,5 @@ TEST(PilotSettings, AFailingWriteStopsTheRestAndKeepsTheSettings) {
     EXPECT_EQ(current.PilotName, before.PilotName);
     EXPECT_EQ(current.FlightDir, before.FlightDir);
 }
+
+}  // namespace common

@@ -11,6 +11,8 @@
 using testing::StrEq;
 using testing::ThrowsMessage;
 
+namespace common {
+
 TEST(TextToInt, AcceptsTheFormsTheKitReads) {
     struct Case {
         const char* text;
@@ -181,3 +183,5 @@ TEST(ClockText, DayFractionsThatAreNoTimeAreAnInvalidOperation) {
     EXPECT_EQ(LongTimeText(1e11 + 0.5, locale), "12:00:00");
     EXPECT_EQ(HourMinuteText(-1e11 - 0.25, locale), "06:00");
 }
+
+}  // namespace common

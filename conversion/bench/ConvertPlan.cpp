@@ -5,6 +5,8 @@
 #include "conversion/core/FSNavigatorPlan.h"
 #include "conversion/tests/ConversionTestKit.h"
 
+namespace conversion {
+
 namespace {
 
 constexpr int kMostPoints = 2341;
@@ -35,3 +37,5 @@ void BM_FSNavigatorPlan(benchmark::State& state) {
 BENCHMARK(BM_FSNavigatorPlan)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace conversion

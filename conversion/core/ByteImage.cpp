@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace conversion {
+
 namespace {
 
 std::ptrdiff_t Breaks(std::string_view rows) {
@@ -81,3 +83,5 @@ std::string ByteImage::Bytes() const {
     }
     return bytes;
 }
+
+}  // namespace conversion

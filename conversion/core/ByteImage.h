@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace conversion {
+
 // A file's bytes as a text edit holds them, and the way back.
 //
 // A text edit keeps every 8-bit character, but a CR LF, a lone CR and a lone
@@ -39,3 +41,5 @@ class ByteImage {
     std::string loadedRows_;
     std::vector<LineEnd> loadedEnds_;
 };
+
+}  // namespace conversion

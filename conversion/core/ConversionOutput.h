@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace conversion {
+
 // The file the last conversion wrote to the temporary folder, and its kind,
 // which is also the index (from 1) of its filter in the page's save dialog.
 struct ConversionOutput {
@@ -18,3 +20,5 @@ inline void SetConversionOutput(ConversionOutput& output, const std::string& fil
     output.OutFile = file;
     output.OutKind = kind;
 }
+
+}  // namespace conversion

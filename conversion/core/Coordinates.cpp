@@ -4,6 +4,8 @@
 
 #include "common/core/TextConvert.h"
 
+namespace conversion {
+
 namespace {
 
 std::string DegreesMinutesText(std::int32_t raw, long double unitsPerDegree, const char* positive,
@@ -14,7 +16,7 @@ std::string DegreesMinutesText(std::int32_t raw, long double unitsPerDegree, con
     const double minutes = static_cast<double>((x - degrees) * 60.0L);
     text += std::to_string(static_cast<long long>(degrees));
     text += "* ";
-    text += FixedText(minutes, 6, 3);
+    text += common::FixedText(minutes, 6, 3);
     text += "'";
     return text;
 }
@@ -36,3 +38,5 @@ std::string LatitudeText(std::int32_t raw) {
 std::string LongitudeText(std::int32_t raw) {
     return DegreesMinutesText(raw, kLongitudeUnitsPerDegree, "E ", "W ");
 }
+
+}  // namespace conversion

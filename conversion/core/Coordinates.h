@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace conversion {
+
 // Planner units per degree. The planner divides by these in extended
 // precision, so they are the long doubles nearest to the decimal figures
 // (55565.277 is 55565.2770000000000010231815394945442676544189453125), not the
@@ -19,3 +21,5 @@ double LongitudeDegrees(std::int32_t raw);
 // value just under a whole degree prints 60.000.
 std::string LatitudeText(std::int32_t raw);
 std::string LongitudeText(std::int32_t raw);
+
+}  // namespace conversion

@@ -6,6 +6,8 @@
 #include "common/core/TextConvert.h"
 #include "conversion/core/Coordinates.h"
 
+namespace conversion {
+
 namespace {
 
 constexpr int kBlockLines = 14;
@@ -57,9 +59,9 @@ ACSREC MakePlanPoint(const PlannerPoint& point) {
     ACSREC r;
     // Intersections and user points often come without an ident; the start
     // of the name is the best the simulator can show for them.
-    r.ident = RemoveBlanks(point.ident).empty() ? point.name.substr(0, 6) : point.ident;
+    r.ident = common::RemoveBlanks(point.ident).empty() ? point.name.substr(0, 6) : point.ident;
     r.description =
-        point.name.substr(0, 10) + letter + ":" + FloatToText(static_cast<double>(number));
+        point.name.substr(0, 10) + letter + ":" + common::FloatToText(static_cast<double>(number));
     r.latitudeText = LatitudeText(point.rawLatitude).substr(0, 30);
     r.longitudeText = LongitudeText(point.rawLongitude).substr(0, 30);
     r.typeLetter = letter;
@@ -72,11 +74,13 @@ void WritePlanHeader(PlanFile& plan, long double altitude) {
     plan.WriteLine("description=none");
     plan.WriteLine("Type=IFR");
     plan.WriteLine("routetype=1");
-    plan.WriteLine("cruising_altitude=" + ZeroPaddedText(RoundToInt64(altitude), 5));
+    plan.WriteLine("cruising_altitude=" +
+                   common::ZeroPaddedText(common::RoundToInt64(altitude), 5));
 }
 
-void ConvertToFS2000Plan(const std::string& fileName, long double altitude, FileServices& files,
-                         Dialogs& dialogs, ConversionOutput& output) {
+void ConvertToFS2000Plan(const std::string& fileName, long double altitude,
+                         common::FileServices& files, common::Dialogs& dialogs,
+                         ConversionOutput& output) {
     const std::string path = files.TempFolder() + kFs2000PlanName;
     PlanFile plan(path);
     WritePlanHeader(plan, altitude);
@@ -102,3 +106,5 @@ void ConvertToFS2000Plan(const std::string& fileName, long double altitude, File
     SetConversionOutput(output, path, kFs2000PlanKind);
     if (pointError) std::rethrow_exception(pointError);
 }
+
+}  // namespace conversion

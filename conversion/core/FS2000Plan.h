@@ -9,6 +9,8 @@
 #include "conversion/core/PlanFile.h"
 #include "conversion/core/PlannerWaypointFile.h"
 
+namespace conversion {
+
 // One waypoint of an FS2000 plan, its texts as the plan's lines carry them.
 struct ACSREC {
     std::string ident;          // at most 6 characters
@@ -40,5 +42,8 @@ void WritePlanHeader(PlanFile& plan, long double altitude);
 // head alone in the file and the output as it was. A count of 0 gives the
 // 13-line plan of no waypoint, its departure and destination empty, like any
 // other count.
-void ConvertToFS2000Plan(const std::string& fileName, long double altitude, FileServices& files,
-                         Dialogs& dialogs, ConversionOutput& output);
+void ConvertToFS2000Plan(const std::string& fileName, long double altitude,
+                         common::FileServices& files, common::Dialogs& dialogs,
+                         ConversionOutput& output);
+
+}  // namespace conversion

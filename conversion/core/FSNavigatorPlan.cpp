@@ -8,6 +8,8 @@
 #include "conversion/core/PlanFile.h"
 #include "conversion/core/PlannerWaypointFile.h"
 
+namespace conversion {
+
 namespace {
 
 constexpr std::int32_t kHeaderSize = 320;
@@ -83,9 +85,9 @@ std::uint16_t FsnKind(std::int16_t pointKind) {
     }
 }
 
-void WriteFSNavigatorPlan(const std::vector<FsnPoint>& points, std::int16_t n, FileServices& files,
-                          ConversionOutput& output) {
-    if (n < 0 || points.size() < static_cast<std::size_t>(n)) throw errors::RangeCheck();
+void WriteFSNavigatorPlan(const std::vector<FsnPoint>& points, std::int16_t n,
+                          common::FileServices& files, ConversionOutput& output) {
+    if (n < 0 || points.size() < static_cast<std::size_t>(n)) throw common::errors::RangeCheck();
     const std::string path = files.TempFolder() + kFsnPlanName;
     PlanFile plan(path);
     plan.Write(HeaderBytes(n));
@@ -108,7 +110,7 @@ void WriteFSNavigatorPlan(const std::vector<FsnPoint>& points, std::int16_t n, F
     SetConversionOutput(output, path, kFsnPlanKind);
 }
 
-void ConvertToFSNavigator(const std::string& fileName, FileServices& files,
+void ConvertToFSNavigator(const std::string& fileName, common::FileServices& files,
                           ConversionOutput& output) {
     const PlannerWaypointFile file = PlannerWaypointFile::Load(fileName);
     std::int16_t n = 0;
@@ -129,3 +131,5 @@ void ConvertToFSNavigator(const std::string& fileName, FileServices& files,
     WriteFSNavigatorPlan(points, n, files, output);
     if (readingError) std::rethrow_exception(readingError);
 }
+
+}  // namespace conversion

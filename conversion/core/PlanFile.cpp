@@ -9,6 +9,8 @@
 #include <unistd.h>
 #endif
 
+namespace conversion {
+
 PlanFile::PlanFile(const std::string& path) {
     const std::filesystem::path name = std::filesystem::u8path(path);
 #ifdef _WIN32
@@ -21,7 +23,7 @@ PlanFile::PlanFile(const std::string& path) {
         ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 && !(file_ = ::fdopen(fd, "wb"))) ::close(fd);
 #endif
-    if (!file_) throw errors::CannotCreateFile(path);
+    if (!file_) throw common::errors::CannotCreateFile(path);
 }
 
 PlanFile::~PlanFile() {
@@ -30,7 +32,7 @@ PlanFile::~PlanFile() {
 
 void PlanFile::Write(std::string_view bytes) {
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        throw errors::StreamWrite();
+        throw common::errors::StreamWrite();
 }
 
 void PlanFile::WriteLine(std::string_view line) {
@@ -39,20 +41,22 @@ void PlanFile::WriteLine(std::string_view line) {
 }
 
 std::uint64_t PlanFile::Size() {
-    if (std::fflush(file_) != 0) throw errors::StreamWrite();
+    if (std::fflush(file_) != 0) throw common::errors::StreamWrite();
     const long position = std::ftell(file_);
-    if (position < 0) throw errors::StreamWrite();
+    if (position < 0) throw common::errors::StreamWrite();
     return static_cast<std::uint64_t>(position);
 }
 
 void PlanFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
     if (std::fflush(file_) != 0 || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0)
-        throw errors::StreamWrite();
+        throw common::errors::StreamWrite();
     Write(bytes);
 }
 
 void PlanFile::Close() {
     std::FILE* f = file_;
     file_ = nullptr;
-    if (f && std::fclose(f) != 0) throw errors::StreamWrite();
+    if (f && std::fclose(f) != 0) throw common::errors::StreamWrite();
 }
+
+}  // namespace conversion

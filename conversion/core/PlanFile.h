@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace conversion {
+
 // A converted plan, written in place in the temporary folder. Not through a
 // temporary and a rename: a conversion that stops half-way leaves what it
 // wrote so far, and the next conversion of the same kind simply replaces it.
@@ -31,3 +33,5 @@ class PlanFile {
   private:
     std::FILE* file_ = nullptr;
 };
+
+}  // namespace conversion

@@ -4,6 +4,8 @@
 #include "common/core/StringRoutines.h"
 #include "common/core/TextConvert.h"
 
+namespace conversion {
+
 namespace {
 
 constexpr int kBlockLines = 14;
@@ -21,20 +23,20 @@ std::int16_t Low16(std::int32_t value) {
 }  // namespace
 
 std::int32_t ReadWholeNumber(const std::string& line) {
-    return TextToInt(RemoveBlanks(line));
+    return common::TextToInt(common::RemoveBlanks(line));
 }
 
 std::size_t TableSize(std::int16_t count) {
-    if (count < 0) throw errors::RangeCheck();
+    if (count < 0) throw common::errors::RangeCheck();
     return static_cast<std::size_t>(count);
 }
 
 PlannerWaypointFile PlannerWaypointFile::Load(const std::string& path) {
-    return PlannerWaypointFile(LoadLines(path));
+    return PlannerWaypointFile(common::LoadLines(path));
 }
 
 const std::string& PlannerWaypointFile::Line(int index) const {
-    return LineAt(lines_, index);
+    return common::LineAt(lines_, index);
 }
 
 PlannerHeader PlannerWaypointFile::ReadHeader() const {
@@ -53,7 +55,7 @@ PlannerPoint PlannerWaypointFile::ReadPoint(std::int16_t first) const {
     const std::string& names = Line(first + 1);
     point.ident = Columns(names, 1, 5);
     point.name = Columns(names, 6, 39);
-    point.frequency = RemoveBlanks(Columns(names, 40, 44));
+    point.frequency = common::RemoveBlanks(Columns(names, 40, 44));
     point.rawLatitude = ReadWholeNumber(Line(first + 3));
     point.rawLongitude = ReadWholeNumber(Line(first + 4));
     return point;
@@ -71,3 +73,5 @@ void PlannerWaypointFile::ReadPoints(std::int16_t count, const PointSink& onPoin
         if (first + 1 >= LineCount()) break;
     }
 }
+
+}  // namespace conversion

@@ -6,6 +6,8 @@
 
 #include "common/core/LineFile.h"
 
+namespace conversion {
+
 // The planner's point kinds; any other value is a user point.
 enum PointKind : std::int16_t {
     kVor = 2,
@@ -51,7 +53,7 @@ class PlannerWaypointFile {
   public:
     // "Cannot open file %s" when the file cannot be read.
     static PlannerWaypointFile Load(const std::string& path);
-    explicit PlannerWaypointFile(Lines lines) : lines_(std::move(lines)) {}
+    explicit PlannerWaypointFile(common::Lines lines) : lines_(std::move(lines)) {}
 
     int LineCount() const { return static_cast<int>(lines_.size()); }
 
@@ -68,5 +70,7 @@ class PlannerWaypointFile {
     const std::string& Line(int index) const;
     PlannerPoint ReadPoint(std::int16_t first) const;
 
-    Lines lines_;
+    common::Lines lines_;
 };
+
+}  // namespace conversion

@@ -29,6 +29,8 @@
 #include "conversion/core/FS2000Plan.h"
 #include "conversion/core/FSNavigatorPlan.h"
 
+namespace conversion {
+
 namespace {
 
 constexpr const char* kPlanFilter = "ACS-GPS|*.prg|GPS|*.txt|FSNavigator|*.fsn|FS2000|*.pln";
@@ -164,17 +166,17 @@ void TFConvert::FormShow() {
 }
 
 void TFConvert::BrowseForPlan() {
-    FileDialogOptions options;
+    common::FileDialogOptions options;
     options.filter = kAnyFileFilter;
     options.initialDir = feditInitialDir_;
-    options.fileName = PathToCore(Fedit->text());
+    options.fileName = common::PathToCore(Fedit->text());
     QString name;
     bool accepted = false;
     if (const auto chosen = context_.dialogs.OpenFileName(options)) {
-        name = PathFromCore(*chosen);
+        name = common::PathFromCore(*chosen);
         accepted = true;
         Fedit->setText(name);
-        feditInitialDir_ = PathToCore(QFileInfo(name).absolutePath());
+        feditInitialDir_ = common::PathToCore(QFileInfo(name).absolutePath());
     } else {
         name = Fedit->text();
     }
@@ -182,11 +184,11 @@ void TFConvert::BrowseForPlan() {
 }
 
 void TFConvert::FeditAfterDialog(QString& name, bool& /*accepted*/) {
-    if (!name.isEmpty()) LoadMemo(PathToCore(name));
+    if (!name.isEmpty()) LoadMemo(common::PathToCore(name));
 }
 
 void TFConvert::LMDSpeedButton1Click() {
-    const std::string fileName = PathToCore(Fedit->text());
+    const std::string fileName = common::PathToCore(Fedit->text());
     if (fileName.empty()) return;
     if (ToFs2000()) {
         const long double altitude = Altitude();
@@ -205,7 +207,7 @@ void TFConvert::LMDSpeedButton1Click() {
     // A copy that fails keeps the converted plan where it is, so the pilot
     // can try again; only a plan that is safely copied goes to the trash.
     if (!context_.files.CopyFile(output_.OutFile, *target)) {
-        context_.dialogs.ShowError(errors::CannotCreateFile(*target).what());
+        context_.dialogs.ShowError(common::errors::CannotCreateFile(*target).what());
         return;
     }
     context_.files.DeleteToTrash(output_.OutFile);
@@ -215,7 +217,7 @@ void TFConvert::LMDSpeedButton2Click() {
     if (ToFs2000()) SaveDialog1.initialDir = context_.settings.FS2k4dir;
     SaveDialog1.fileName.clear();
     const auto target = context_.dialogs.SaveFileName(SaveDialog1);
-    if (target) ReplaceFile(*target, memoBytes_.Bytes());
+    if (target) common::ReplaceFile(*target, memoBytes_.Bytes());
 }
 
 bool TFConvert::ToFs2000() const {
@@ -223,13 +225,13 @@ bool TFConvert::ToFs2000() const {
 }
 
 long double TFConvert::Altitude() const {
-    const std::string text = ToLatin1(vrAlt->text());
-    return text.empty() ? 0 : TextToInt(text);
+    const std::string text = common::ToLatin1(vrAlt->text());
+    return text.empty() ? 0 : common::TextToInt(text);
 }
 
 void TFConvert::LoadMemo(const std::string& path) {
-    ByteImage loaded(ReadFileBytes(path));
-    LMDMemo1->setPlainText(FromLatin1(loaded.Rows()));
+    ByteImage loaded(common::ReadFileBytes(path));
+    LMDMemo1->setPlainText(common::FromLatin1(loaded.Rows()));
     // Taken after the memo has the text: while it takes it, its change
     // reports would make every break a typed one.
     memoBytes_ = std::move(loaded);
@@ -256,5 +258,7 @@ void TFConvert::MemoChanged(int position, int removed, int added) {
     QString rows = span.selectedText();
     rows.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     rows.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    memoBytes_.Replace(from, oldEnd - from, ToLatin1(rows));
+    memoBytes_.Replace(from, oldEnd - from, common::ToLatin1(rows));
 }
+
+}  // namespace conversion

@@ -12,15 +12,20 @@ class QButtonGroup;
 class QLineEdit;
 class QPlainTextEdit;
 class QShowEvent;
+
+namespace common {
 class FileServices;
 struct PilotSettings;
+}  // namespace common
+
+namespace conversion {
 
 // What the page reaches the outside world through; the workbench hands in its
 // own services, tests their fakes. The references outlive the page.
 struct ConversionContext {
-    PilotSettings& settings;
-    Dialogs& dialogs;
-    FileServices& files;
+    common::PilotSettings& settings;
+    common::Dialogs& dialogs;
+    common::FileServices& files;
 };
 
 // The Convert Flight page: the pilot names a planner waypoint file, sees it,
@@ -64,10 +69,12 @@ class TFConvert : public QWidget {
     std::string feditInitialDir_;
     // The save dialog's state between runs: starting folder, filter index
     // and default extension carry over from one command to the next.
-    FileDialogOptions SaveDialog1;
+    common::FileDialogOptions SaveDialog1;
     ConversionOutput output_;
     // What "View File" writes: the bytes the memo loaded, with the pilot's
     // edits, kept beside the memo because the memo cannot tell a lone CR or
     // LF from a CR LF.
     ByteImage memoBytes_;
 };
+
+}  // namespace conversion

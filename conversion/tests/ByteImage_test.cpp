@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <random>
 
+namespace conversion {
+
 namespace {
 
 std::string EveryByte() {
@@ -97,3 +99,5 @@ TEST(ByteImage, UndoingEveryEditBringsTheLoadedBytesBack) {
     image.Replace(1, 0, "\nb\nc");
     EXPECT_EQ(image.Bytes(), mixed);
 }
+
+}  // namespace conversion

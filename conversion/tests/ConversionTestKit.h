@@ -15,6 +15,8 @@
 #include "common/core/StringRoutines.h"
 #include "common/tests/ScratchFolder.h"
 
+namespace conversion {
+
 // Planner waypoint files built line by line, and the services the converters
 // and the page reach the outside through, answered from the test.
 
@@ -29,27 +31,27 @@ struct PointLines {
 
 // The block's second line: ident in columns 1-5, name in 6-39, frequency from 40.
 inline std::string NamesLine(const PointLines& p) {
-    return PadRight(' ', p.ident, 5) + PadRight(' ', p.name, 34) + p.frequency;
+    return common::PadRight(' ', p.ident, 5) + common::PadRight(' ', p.name, 34) + p.frequency;
 }
 
 // The 14 lines of one point; the lines the converters skip hold what the
 // planner puts there, which nothing reads.
-inline Lines PointBlock(const PointLines& p) {
-    Lines block{p.kind, NamesLine(p), "     1", p.latitude, p.longitude};
+inline common::Lines PointBlock(const PointLines& p) {
+    common::Lines block{p.kind, NamesLine(p), "     1", p.latitude, p.longitude};
     for (int i = 5; i < 14; ++i) block.push_back("     0");
     return block;
 }
 
-inline Lines PlannerLines(const std::string& count, const std::vector<PointLines>& points) {
-    Lines lines{"FP", "ROME TO NAPLES                    VELMARA", count};
+inline common::Lines PlannerLines(const std::string& count, const std::vector<PointLines>& points) {
+    common::Lines lines{"FP", "ROME TO NAPLES                    VELMARA", count};
     for (const auto& p : points) {
-        Lines block = PointBlock(p);
+        common::Lines block = PointBlock(p);
         lines.insert(lines.end(), block.begin(), block.end());
     }
     return lines;
 }
 
-inline Lines Resized(Lines lines, std::size_t size) {
+inline common::Lines Resized(common::Lines lines, std::size_t size) {
     lines.resize(size, "     0");
     return lines;
 }
@@ -58,7 +60,7 @@ inline Lines Resized(Lines lines, std::size_t size) {
 inline std::string ErrorOf(const std::function<void()>& run) {
     try {
         run();
-    } catch (const RuntimeError& e) {
+    } catch (const common::RuntimeError& e) {
         return e.what();
     }
     return {};
@@ -69,7 +71,7 @@ inline std::string FixturePath(const std::string& name) {
     return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / name).string();
 }
 
-class FakeFileServices : public FileServices {
+class FakeFileServices : public common::FileServices {
   public:
     explicit FakeFileServices(std::string tempFolder) : temp_(std::move(tempFolder)) {}
 
@@ -100,16 +102,16 @@ class FakeFileServices : public FileServices {
     std::string temp_;
 };
 
-class FakeDialogs : public Dialogs {
+class FakeDialogs : public common::Dialogs {
   public:
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void ShowError(const std::string& text) override { errors.push_back(text); }
     bool AskYesNo(const std::string&) override { return false; }
-    std::optional<std::string> OpenFileName(FileDialogOptions& options) override {
+    std::optional<std::string> OpenFileName(common::FileDialogOptions& options) override {
         openDialogs.push_back(options);
         return Next(openAnswers);
     }
-    std::optional<std::string> SaveFileName(FileDialogOptions& options) override {
+    std::optional<std::string> SaveFileName(common::FileDialogOptions& options) override {
         saveDialogs.push_back(options);
         return Next(saveAnswers);
     }
@@ -119,8 +121,8 @@ class FakeDialogs : public Dialogs {
 
     std::vector<std::string> messages;
     std::vector<std::string> errors;
-    std::vector<FileDialogOptions> openDialogs;
-    std::vector<FileDialogOptions> saveDialogs;
+    std::vector<common::FileDialogOptions> openDialogs;
+    std::vector<common::FileDialogOptions> saveDialogs;
     // Answers in order; an empty queue or nullopt is Cancel.
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
@@ -136,14 +138,16 @@ class FakeDialogs : public Dialogs {
 
 // A scratch folder serving as the temporary folder, with the fakes around it.
 struct Workspace {
-    ScratchFolder scratch;
-    std::string temp = scratch.Path() + kPathSeparator;
+    common::ScratchFolder scratch;
+    std::string temp = scratch.Path() + common::kPathSeparator;
     FakeFileServices files{temp};
     FakeDialogs dialogs;
 
-    std::string Planner(const Lines& lines, const std::string& name = "plan.wpt") const {
+    std::string Planner(const common::Lines& lines, const std::string& name = "plan.wpt") const {
         const std::string path = scratch.File(name);
-        SaveLines(path, lines);
+        common::SaveLines(path, lines);
         return path;
     }
 };
+
+}  // namespace conversion

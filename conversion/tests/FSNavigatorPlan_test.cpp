@@ -9,6 +9,8 @@
 #include "conversion/core/FSNavigatorPlan.h"
 #include "conversion/tests/ConversionTestKit.h"
 
+namespace conversion {
+
 using testing::StrEq;
 using testing::ThrowsMessage;
 
@@ -58,7 +60,8 @@ struct Converted {
 Converted Convert(Workspace& w, const std::string& planner) {
     Converted c;
     c.error = ErrorOf([&] { ConvertToFSNavigator(planner, w.files, c.output); });
-    if (FileExists(w.temp + kFsnPlanName)) c.plan = ReadFileBytes(w.temp + kFsnPlanName);
+    if (common::FileExists(w.temp + kFsnPlanName))
+        c.plan = common::ReadFileBytes(w.temp + kFsnPlanName);
     return c;
 }
 
@@ -129,7 +132,7 @@ TEST(FSNavigatorPlan, WhatEachFailureLeaves) {
     const std::vector<PointLines> three{Vor(), {"2", "X", "X", "", " ab c", "1"}, Vor()};
     struct Case {
         const char* what;
-        Lines lines;
+        common::Lines lines;
         std::string error;
         std::size_t planSize;  // 0: no plan
         int pointsAsRead;      // records before the first zero one
@@ -137,7 +140,7 @@ TEST(FSNavigatorPlan, WhatEachFailureLeaves) {
     const std::vector<Case> cases{
         {"count not a number", PlannerLines("abc", {Vor()}), "'abc' is not a valid integer value",
          400, 0},
-        {"no count line", Lines{"FP", "TEXT"}, "List index out of bounds (2)", 400, 0},
+        {"no count line", common::Lines{"FP", "TEXT"}, "List index out of bounds (2)", 400, 0},
         {"negative count", PlannerLines("40000", {Vor()}), "Range check error", 0, 0},
         {"a bad latitude at point 1 of 3", PlannerLines("3", three),
          "'abc' is not a valid integer value", 442, 1},
@@ -169,7 +172,7 @@ TEST(FSNavigatorPlan, WhatEachFailureLeaves) {
 
 TEST(FSNavigatorPlan, MissingPlannerFileTouchesNoPlan) {
     Workspace w;
-    SaveLines(w.temp + kFsnPlanName, {"earlier plan"});
+    common::SaveLines(w.temp + kFsnPlanName, {"earlier plan"});
     const Converted r = Convert(w, w.scratch.File("none.wpt"));
     EXPECT_EQ(r.error, "Cannot open file " + w.scratch.File("none.wpt"));
     EXPECT_EQ(r.plan, "earlier plan\r\n");
@@ -181,26 +184,29 @@ TEST(FSNavigatorPlan, WritingErrorsReplaceTheReadingError) {
     const std::string planner = w.Planner(PlannerLines("abc", {}));
     ConversionOutput output{"previous", 4};
 
-    const std::string gone = w.scratch.File("gone") + kPathSeparator;
+    const std::string gone = w.scratch.File("gone") + common::kPathSeparator;
     FakeFileServices noFolder(gone);
-    EXPECT_THAT([&] { ConvertToFSNavigator(planner, noFolder, output); },
-                ThrowsMessage<RuntimeError>(StrEq("Cannot create file " + gone + "Velma.fsn")));
+    EXPECT_THAT(
+        [&] { ConvertToFSNavigator(planner, noFolder, output); },
+        ThrowsMessage<common::RuntimeError>(StrEq("Cannot create file " + gone + "Velma.fsn")));
     EXPECT_EQ(output.OutFile, "previous");
 
     // A full disk; the plan itself is never opened through a link.
-    FileSizeLimit full(0);
+    common::FileSizeLimit full(0);
     if (!full.Applied()) GTEST_SKIP() << "no file size limit to be had";
     EXPECT_THAT([&] { ConvertToFSNavigator(planner, w.files, output); },
-                ThrowsMessage<RuntimeError>(StrEq("Stream write error")));
+                ThrowsMessage<common::RuntimeError>(StrEq("Stream write error")));
     EXPECT_EQ(output.OutFile, "previous");
 }
 
 TEST(FSNavigatorPlan, WriterRefusesANegativeCount) {
     Workspace w;
     ConversionOutput output;
-    EXPECT_THROW(WriteFSNavigatorPlan({}, -1, w.files, output), RuntimeError);
-    EXPECT_FALSE(FileExists(w.temp + kFsnPlanName));
+    EXPECT_THROW(WriteFSNavigatorPlan({}, -1, w.files, output), common::RuntimeError);
+    EXPECT_FALSE(common::FileExists(w.temp + kFsnPlanName));
     EXPECT_EQ(output.OutKind, 0);
 }
 
 }  // namespace
+
+}  // namespace conversion

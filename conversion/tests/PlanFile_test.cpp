@@ -7,6 +7,8 @@
 using testing::StrEq;
 using testing::ThrowsMessage;
 
+namespace conversion {
+
 namespace {
 
 // Windows gives every user a temporary folder of their own and links there need
@@ -25,18 +27,20 @@ TEST(PlanFile, NeverWritesThroughALink) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        ScratchFolder scratch;
+        common::ScratchFolder scratch;
         const std::string logbook = scratch.File("logbook.txt");
-        SaveLines(logbook, {"the pilot's logbook"});
+        common::SaveLines(logbook, {"the pilot's logbook"});
         const std::string plan = scratch.File("FS98.pln");
         std::filesystem::create_symlink(scratch.File(c.target), plan);
         EXPECT_THAT([&] { PlanFile file(plan); },
-                    ThrowsMessage<RuntimeError>(StrEq("Cannot create file " + plan)));
+                    ThrowsMessage<common::RuntimeError>(StrEq("Cannot create file " + plan)));
         EXPECT_TRUE(std::filesystem::is_symlink(plan));
-        EXPECT_EQ(ReadFileBytes(logbook), "the pilot's logbook\r\n");
+        EXPECT_EQ(common::ReadFileBytes(logbook), "the pilot's logbook\r\n");
         EXPECT_FALSE(std::filesystem::exists(scratch.File("created-through-the-link")));
     }
 }
 #endif
 
 }  // namespace
+
+}  // namespace conversion

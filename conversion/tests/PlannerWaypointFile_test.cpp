@@ -10,6 +10,8 @@
 #include "conversion/core/PlannerWaypointFile.h"
 #include "conversion/tests/ConversionTestKit.h"
 
+namespace conversion {
+
 using testing::StrEq;
 using testing::ThrowsMessage;
 
@@ -23,14 +25,14 @@ struct Reading {
     std::string error;
 };
 
-Reading Read(const Lines& lines) {
+Reading Read(const common::Lines& lines) {
     Reading r;
     const PlannerWaypointFile file(lines);
     try {
         r.count = file.ReadHeader().count;
         r.points.resize(TableSize(r.count));
         file.ReadPoints(r.count, [&](int i, const PlannerPoint& p) { r.points[i] = p; });
-    } catch (const RuntimeError& e) {
+    } catch (const common::RuntimeError& e) {
         r.error = e.what();
     }
     return r;
@@ -50,7 +52,7 @@ TEST(PlannerWaypointFile, StopsAndErrorsOfTheReading) {
     const std::vector<PointLines> two{Vor(), Vor()};
     struct Case {
         const char* what;
-        Lines lines;
+        common::Lines lines;
         int count;
         int read;
         std::string error;
@@ -64,9 +66,9 @@ TEST(PlannerWaypointFile, StopsAndErrorsOfTheReading) {
         {"the count's error shows the text without blanks", PlannerLines(" 1 2x", {}), 0, 0,
          "'12x' is not a valid integer value"},
         {"an empty count line", PlannerLines("", {}), 0, 0, "'' is not a valid integer value"},
-        {"an empty file", Lines{}, 0, 0, "List index out of bounds (0)"},
-        {"no header text line", Lines{"FP"}, 0, 0, "List index out of bounds (1)"},
-        {"no count line", Lines{"FP", "TEXT"}, 0, 0, "List index out of bounds (2)"},
+        {"an empty file", common::Lines{}, 0, 0, "List index out of bounds (0)"},
+        {"no header text line", common::Lines{"FP"}, 0, 0, "List index out of bounds (1)"},
+        {"no count line", common::Lines{"FP", "TEXT"}, 0, 0, "List index out of bounds (2)"},
         {"point 0 is always attempted", PlannerLines("1", {}), 1, 0,
          "List index out of bounds (3)"},
         {"3 + 14n lines", PlannerLines("2", two), 2, 2, ""},
@@ -93,8 +95,9 @@ TEST(PlannerWaypointFile, StopsAndErrorsOfTheReading) {
 }
 
 TEST(PlannerWaypointFile, ReadsThePointsFields) {
-    Lines lines = PlannerLines("3", {{"65538", "LIRF ", "ROMA FIUMICINO", " 1 14", "-12 345", "6"},
-                                     {"4", "", "", "", "1", "2"}});
+    common::Lines lines =
+        PlannerLines("3", {{"65538", "LIRF ", "ROMA FIUMICINO", " 1 14", "-12 345", "6"},
+                           {"4", "", "", "", "1", "2"}});
     lines.push_back("8");
     lines.push_back("ABC");  // ident only: the line ends before the name
     lines.push_back("0");
@@ -105,7 +108,7 @@ TEST(PlannerWaypointFile, ReadsThePointsFields) {
     ASSERT_EQ(r.points.size(), 3u);
     EXPECT_EQ(r.points[0].kind, kVor);
     EXPECT_EQ(r.points[0].ident, "LIRF ");
-    EXPECT_EQ(r.points[0].name, PadRight(' ', "ROMA FIUMICINO", 34));
+    EXPECT_EQ(r.points[0].name, common::PadRight(' ', "ROMA FIUMICINO", 34));
     EXPECT_EQ(r.points[0].frequency, "114");
     EXPECT_EQ(r.points[0].rawLatitude, -12345);
     EXPECT_EQ(r.points[0].rawLongitude, 6);
@@ -119,7 +122,7 @@ TEST(PlannerWaypointFile, ReadsThePointsFields) {
 
 TEST(PlannerWaypointFile, NoMoreThan2341PointsHoweverLongTheFile) {
     std::vector<PointLines> points(2341, Vor());
-    const Lines lines = Resized(PlannerLines("2342", points), 3 + 14 * 2342 + 100);
+    const common::Lines lines = Resized(PlannerLines("2342", points), 3 + 14 * 2342 + 100);
     const Reading r = Read(lines);
     EXPECT_EQ(r.error, "List index out of bounds (-32759)");
     EXPECT_EQ(PointsRead(r), 2341);
@@ -131,7 +134,7 @@ TEST(PlannerWaypointFile, MissingFileCannotBeOpened) {
     Workspace w;
     const std::string path = w.scratch.File("none.wpt");
     EXPECT_THAT([&] { PlannerWaypointFile::Load(path); },
-                ThrowsMessage<RuntimeError>(StrEq("Cannot open file " + path)));
+                ThrowsMessage<common::RuntimeError>(StrEq("Cannot open file " + path)));
 }
 
 TEST(Coordinates, UnitsPerDegreeAreTheExtendedValues) {
@@ -183,3 +186,5 @@ TEST(Coordinates, Texts) {
 }
 
 }  // namespace
+
+}  // namespace conversion

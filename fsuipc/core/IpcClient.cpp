@@ -6,6 +6,8 @@
 #include "fsuipc/core/IpcProtocol.h"
 #include "fsuipc/core/SocketExchange.h"
 
+namespace ipc {
+
 IpcClient::IpcClient(std::unique_ptr<IpcExchange> exchange, IpcClientOptions options)
     : exchange_(std::move(exchange)), options_(std::move(options)) {}
 
@@ -32,16 +34,16 @@ bool IpcClient::OpenIpcLink(std::uint32_t requestedVersion, std::int32_t& result
     std::uint8_t versions[8] = {};
     std::vector<std::uint8_t> stream;
     const std::size_t interfaceAt =
-        ipcwire::AppendReadRecord(stream, ipcwire::kInterfaceVersionOffset, 4);
+        wire::AppendReadRecord(stream, wire::kInterfaceVersionOffset, 4);
     const std::size_t simulatorAt =
-        ipcwire::AppendReadRecord(stream, ipcwire::kSimulatorVersionOffset, 4);
+        wire::AppendReadRecord(stream, wire::kSimulatorVersionOffset, 4);
     result = Exchange(stream, {{versions, {interfaceAt, 4}}, {versions + 4, {simulatorAt, 4}}});
     if (result == ipc::kOkay) {
-        const std::uint32_t interfaceVersion = ipcwire::GetU32(versions);
-        const std::uint32_t simulatorWord = ipcwire::GetU32(versions + 4);
+        const std::uint32_t interfaceVersion = wire::GetU32(versions);
+        const std::uint32_t simulatorWord = wire::GetU32(versions + 4);
         const auto simulatorVersion = static_cast<std::uint16_t>(simulatorWord & 0xFFFF);
-        if (interfaceVersion < ipcwire::kMinimumInterfaceVersion ||
-            (simulatorWord >> 16) != ipcwire::kInterfaceMarker) {
+        if (interfaceVersion < wire::kMinimumInterfaceVersion ||
+            (simulatorWord >> 16) != wire::kInterfaceMarker) {
             result = answered == 0 ? ipc::kWrongVersion : ipc::kWrongVersionOnSecondName;
         } else if (requestedVersion != 0 && requestedVersion != simulatorVersion) {
             result = ipc::kSimNotRequested;
@@ -62,8 +64,8 @@ bool IpcClient::Admit(std::uint32_t kind, std::uint32_t size, std::int32_t& resu
         result = ipc::kNotOpen;
         return false;
     }
-    const std::uint64_t cost = ipcwire::RecordCost(kind, size);
-    if (counted_ + cost > ipcwire::kRequestLimit) {
+    const std::uint64_t cost = wire::RecordCost(kind, size);
+    if (counted_ + cost > wire::kRequestLimit) {
         result = ipc::kQueueFull;
         return false;
     }
@@ -74,16 +76,16 @@ bool IpcClient::Admit(std::uint32_t kind, std::uint32_t size, std::int32_t& resu
 
 bool IpcClient::QueueIpcRead(std::uint32_t offset, std::uint32_t size, void* destination,
                              std::int32_t& result) {
-    if (!Admit(ipcwire::kReadRecord, size, result)) return false;
-    const std::size_t room = ipcwire::AppendReadRecord(stream_, offset, size);
+    if (!Admit(wire::kReadRecord, size, result)) return false;
+    const std::size_t room = wire::AppendReadRecord(stream_, offset, size);
     reads_.push_back({destination, {room, size}});
     return true;
 }
 
 bool IpcClient::QueueIpcWrite(std::uint32_t offset, std::uint32_t size, const void* source,
                               std::int32_t& result) {
-    if (!Admit(ipcwire::kWriteRecord, size, result)) return false;
-    ipcwire::AppendWriteRecord(stream_, offset, size, source);
+    if (!Admit(wire::kWriteRecord, size, result)) return false;
+    wire::AppendWriteRecord(stream_, offset, size, source);
     return true;
 }
 
@@ -137,3 +139,5 @@ std::int32_t IpcClient::Exchange(std::vector<std::uint8_t>& stream,
     }
     return lastTimedOut ? ipc::kTimedOut : ipc::kSendFailed;
 }
+
+}  // namespace ipc

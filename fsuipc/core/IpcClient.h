@@ -10,6 +10,8 @@
 #include "fsuipc/core/IpcLink.h"
 #include "fsuipc/core/IpcTransport.h"
 
+namespace ipc {
+
 // Tries, waits and server names of the link. The defaults are the ones the
 // recorder runs with; tests pass short ones.
 struct IpcClientOptions {
@@ -68,5 +70,7 @@ class IpcClient : public IpcLink {
     std::vector<std::uint8_t> stream_;  // the queued records
     std::vector<PendingRead> reads_;
     std::vector<IpcExchange::Room> rooms_;
-    std::uint64_t counted_ = 0;  // against ipcwire::kRequestLimit
+    std::uint64_t counted_ = 0;  // against wire::kRequestLimit
 };
+
+}  // namespace ipc

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace ipc {
+
 // The platform's half of the link: finding the module and handing it one
 // request stream (IpcProtocol.h). Everything the two platforms share, the
 // queue, the limit, the tries, the version check and the result codes, is
@@ -38,3 +40,5 @@ class IpcExchange {
     virtual TryOutcome Try(std::vector<std::uint8_t>& stream, const std::vector<Room>& rooms,
                            std::chrono::milliseconds timeout) = 0;
 };
+
+}  // namespace ipc

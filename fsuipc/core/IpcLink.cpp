@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace ipc {
+
 std::string IpcResultText(std::int32_t code) {
     static const std::array<const char*, 16> kTexts = {
         "Okay",
@@ -24,3 +26,5 @@ std::string IpcResultText(std::int32_t code) {
     if (code < 0 || code >= static_cast<std::int32_t>(kTexts.size())) return "";
     return kTexts[static_cast<std::size_t>(code)];
 }
+
+}  // namespace ipc

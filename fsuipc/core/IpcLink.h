@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <string>
 
-// Result codes of the link operations; IpcResultText indexes them.
 namespace ipc {
+
+// Result codes of the link operations; IpcResultText indexes them.
 constexpr std::int32_t kOkay = 0;
 constexpr std::int32_t kAlreadyOpen = 1;
 constexpr std::int32_t kNoServer = 2;
@@ -21,7 +22,6 @@ constexpr std::int32_t kSendFailed = 12;
 constexpr std::int32_t kBadData = 13;
 constexpr std::int32_t kWrongVersionOnSecondName = 14;
 constexpr std::int32_t kQueueFull = 15;
-}  // namespace ipc
 
 // codes 0..15; IpcResultText(code) gives the status-bar text ("Okay", ...); out of range -> ""
 std::string IpcResultText(std::int32_t code);
@@ -40,3 +40,5 @@ class IpcLink {
     virtual bool ProcessIpcQueue(std::int32_t& result) = 0;
     virtual void CloseIpcLink() = 0;
 };
+
+}  // namespace ipc

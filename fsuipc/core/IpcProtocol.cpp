@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-namespace ipcwire {
+namespace ipc {
+
+namespace wire {
 
 void PutU32(std::uint8_t* p, std::uint32_t value) {
     p[0] = static_cast<std::uint8_t>(value);
@@ -113,4 +115,6 @@ FrameReader::Result FrameReader::Next(std::vector<std::uint8_t>& body) {
     return Result::Frame;
 }
 
-}  // namespace ipcwire
+}  // namespace wire
+
+}  // namespace ipc

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace ipc {
+
 // The request stream of the simulator link and the socket framing around
 // it, shared by the client (IpcClient), its exchanges and the simulator
 // stand-in, and written down only here. All numbers are unsigned 32-bit
@@ -50,7 +52,7 @@
 // or size other than the request calls for, or bytes beyond the answer, make
 // the exchange fail as bad data (13); it copies out only the sizes it queued.
 // An answer carrying the sequence of an earlier try is skipped.
-namespace ipcwire {
+namespace wire {
 
 constexpr std::size_t kExchangeAreaSize = 32768;
 constexpr std::size_t kRequestLimit = 32512;
@@ -134,4 +136,6 @@ class FrameReader {
     std::size_t start_ = 0;
 };
 
-}  // namespace ipcwire
+}  // namespace wire
+
+}  // namespace ipc

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace ipc {
+
 // The byte stream under the link. The client does all the protocol work, so
 // a transport only connects by name, moves bytes and says why it could not.
 class IpcTransport {
@@ -28,3 +30,5 @@ class IpcTransport {
     virtual std::size_t Pending() = 0;
     virtual void DiscardPending() = 0;
 };
+
+}  // namespace ipc

@@ -5,6 +5,8 @@
 #include "fsuipc/core/IpcLink.h"
 #include "fsuipc/core/IpcProtocol.h"
 
+namespace ipc {
+
 namespace {
 // Sequence numbers wrap, so "earlier" is judged on the distance backwards.
 bool IsEarlier(std::uint32_t sequence, std::uint32_t current) {
@@ -29,8 +31,8 @@ IpcExchange::TryOutcome SocketExchange::Try(std::vector<std::uint8_t>& stream,
                                             std::chrono::milliseconds timeout) {
     const std::uint32_t sequence = ++sequence_;
     frame_.clear();
-    ipcwire::AppendU32(frame_, static_cast<std::uint32_t>(stream.size() + 4));
-    ipcwire::AppendU32(frame_, sequence);
+    wire::AppendU32(frame_, static_cast<std::uint32_t>(stream.size() + 4));
+    wire::AppendU32(frame_, sequence);
     frame_.insert(frame_.end(), stream.begin(), stream.end());
     std::size_t expected = 0;
     for (const auto& room : rooms) expected += room.size;
@@ -64,12 +66,12 @@ IpcExchange::TryOutcome SocketExchange::AwaitAnswer(std::uint32_t sequence,
         const Status first = transport_->Receive(head, 4, deadline);
         if (first == Status::TimedOut) return TryOutcome::TimedOut;
         if (first == Status::Lost) return TryOutcome::NotDelivered;
-        const std::uint32_t length = ipcwire::GetU32(head);
-        if (length < 8 || length > ipcwire::kExchangeAreaSize) return TryOutcome::BadData;
+        const std::uint32_t length = wire::GetU32(head);
+        if (length < 8 || length > wire::kExchangeAreaSize) return TryOutcome::BadData;
         const Status rest = transport_->Receive(head + 4, 8, deadline);
         if (rest != Status::Done) return midAnswer(rest);
-        const std::uint32_t answered = ipcwire::GetU32(head + 4);
-        const std::uint32_t status = ipcwire::GetU32(head + 8);
+        const std::uint32_t answered = wire::GetU32(head + 4);
+        const std::uint32_t status = wire::GetU32(head + 8);
         if (IsEarlier(answered, sequence)) {
             std::vector<std::uint8_t> stale(length - 8);
             const Status skipped = transport_->Receive(stale.data(), stale.size(), deadline);
@@ -85,3 +87,5 @@ IpcExchange::TryOutcome SocketExchange::AwaitAnswer(std::uint32_t sequence,
         return TryOutcome::Answered;
     }
 }
+
+}  // namespace ipc

@@ -5,6 +5,8 @@
 #include "fsuipc/core/IpcExchange.h"
 #include "fsuipc/core/IpcTransport.h"
 
+namespace ipc {
+
 // The exchange over a byte stream: the socket framing of IpcProtocol.h, with
 // a fresh sequence number for every try.
 class SocketExchange final : public IpcExchange {
@@ -25,3 +27,5 @@ class SocketExchange final : public IpcExchange {
     std::vector<std::uint8_t> frame_;
     std::vector<std::uint8_t> data_;
 };
+
+}  // namespace ipc

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace ipc {
+
 namespace {
 int MillisecondsUntil(IpcTransport::Clock::time_point deadline) {
     // Rounded up, so a try never gives up before its time is over.
@@ -73,3 +75,5 @@ std::unique_ptr<IpcClient> MakeLocalSocketIpcLink(IpcClientOptions options) {
     auto transport = std::make_unique<LocalSocketTransport>(options.tryTimeout);
     return std::make_unique<IpcClient>(std::move(transport), std::move(options));
 }
+
+}  // namespace ipc

@@ -7,6 +7,8 @@
 #include "fsuipc/core/IpcClient.h"
 #include "fsuipc/core/IpcTransport.h"
 
+namespace ipc {
+
 // The link's transport on this platform: a QLocalSocket (a Unix socket, a
 // named pipe on Windows). It blocks in waitFor* calls, so it needs no event
 // loop and serves a GUI thread or a test thread alike; it belongs to the
@@ -32,3 +34,5 @@ class LocalSocketTransport final : public IpcTransport {
 
 // The recorder's link: IpcClient over a local socket.
 std::unique_ptr<IpcClient> MakeLocalSocketIpcLink(IpcClientOptions options = {});
+
+}  // namespace ipc

@@ -13,6 +13,8 @@
 #include "fsuipc/core/IpcLink.h"
 #include "fsuipc/core/IpcProtocol.h"
 
+namespace ipc {
+
 namespace {
 constexpr const char* kMessageName = "FsasmLib:IPC";
 
@@ -42,9 +44,8 @@ std::int32_t WindowsIpcExchange::Attach(const std::string& serverName) {
     const ATOM atom = GlobalAddAtomA(name.c_str());
     if (atom == 0) return ipc::kAtomFailed;
     SetLastError(0);
-    HANDLE mapping =
-        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                           static_cast<DWORD>(ipcwire::kExchangeAreaSize), name.c_str());
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                        static_cast<DWORD>(wire::kExchangeAreaSize), name.c_str());
     // An area of that name that someone else made is not ours to write in.
     if (mapping == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) {
         if (mapping != nullptr) CloseHandle(mapping);
@@ -82,11 +83,11 @@ IpcExchange::TryOutcome WindowsIpcExchange::Try(std::vector<std::uint8_t>& strea
                                                 const std::vector<Room>& rooms,
                                                 std::chrono::milliseconds timeout) {
     // The client's limit keeps the stream and its end word inside the area.
-    if (view_ == nullptr || stream.size() + 4 > ipcwire::kExchangeAreaSize) {
+    if (view_ == nullptr || stream.size() + 4 > wire::kExchangeAreaSize) {
         return TryOutcome::NotDelivered;
     }
     std::memcpy(view_, stream.data(), stream.size());
-    ipcwire::PutU32(view_ + stream.size(), ipcwire::kEndOfStream);
+    wire::PutU32(view_ + stream.size(), wire::kEndOfStream);
 
     DWORD_PTR answer = 0;
     SetLastError(0);
@@ -109,3 +110,5 @@ IpcExchange::TryOutcome WindowsIpcExchange::Try(std::vector<std::uint8_t>& strea
 std::unique_ptr<IpcClient> MakeWindowsIpcLink(IpcClientOptions options) {
     return std::make_unique<IpcClient>(std::make_unique<WindowsIpcExchange>(), std::move(options));
 }
+
+}  // namespace ipc

@@ -6,6 +6,8 @@
 #include "fsuipc/core/IpcClient.h"
 #include "fsuipc/core/IpcExchange.h"
 
+namespace ipc {
+
 // The exchange with the simulator's own interface module on Windows: its
 // window, the registered message "FsasmLib:IPC", a page-file mapping named
 // by a global atom, and SendMessageTimeout. Handles are kept as the plain
@@ -37,3 +39,5 @@ class WindowsIpcExchange final : public IpcExchange {
 
 // The recorder's link on Windows: IpcClient over WindowsIpcExchange.
 std::unique_ptr<IpcClient> MakeWindowsIpcLink(IpcClientOptions options = {});
+
+}  // namespace ipc

@@ -2,6 +2,8 @@
 
 #include "recorder/bench/BenchSupport.h"
 
+namespace recorder {
+
 // Connect answered Yes on a 70000-line log: the file read and split, the
 // memo filled, the counters set, the keys armed.
 static void ResumeLog(benchmark::State& state) {
@@ -15,3 +17,5 @@ static void ResumeLog(benchmark::State& state) {
     if (bench.recorder.WaypointCounter() != 70000) state.SkipWithError("log not resumed");
 }
 BENCHMARK(ResumeLog)->Unit(benchmark::kMillisecond);
+
+}  // namespace recorder

@@ -2,6 +2,8 @@
 
 #include "recorder/bench/BenchSupport.h"
 
+namespace recorder {
+
 // One tick in which the waypoint key was pressed, on a flight whose log
 // already holds 10000 lines: two sampling exchanges, the registration's
 // exchange and the whole log rewritten.
@@ -14,7 +16,7 @@ static void TickWithRegistration(benchmark::State& state) {
         if (++sinceResume == 100) {
             state.PauseTiming();
             bench.recorder.LChiudiClick();
-            SaveLines(bench.recorder.LogPath(), bench.log);
+            common::SaveLines(bench.recorder.LogPath(), bench.log);
             bench.recorder.LConnettiClick();
             sinceResume = 0;
             state.ResumeTiming();
@@ -25,3 +27,5 @@ static void TickWithRegistration(benchmark::State& state) {
     if (!bench.view.errors.empty()) state.SkipWithError(bench.view.errors.front().c_str());
 }
 BENCHMARK(TickWithRegistration)->Unit(benchmark::kMillisecond);
+
+}  // namespace recorder

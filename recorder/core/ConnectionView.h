@@ -4,6 +4,8 @@
 
 #include "common/core/LineFile.h"
 
+namespace recorder {
+
 // What the connection logic needs from its window. The window implements it
 // with widgets; tests implement it with plain records of what was shown.
 class ConnectionView {
@@ -14,7 +16,7 @@ class ConnectionView {
     // Panel 0 of the status bar.
     virtual void ShowStatus(const std::string& text) = 0;
     // The memo: replace everything it shows, or add one line at its end.
-    virtual void ShowMemoLines(const Lines& lines) = 0;
+    virtual void ShowMemoLines(const common::Lines& lines) = 0;
     virtual void AppendMemoLine(const std::string& line) = 0;
     // The once-a-second tick.
     virtual void SetTimerActive(bool active) = 0;
@@ -26,3 +28,5 @@ class ConnectionView {
     // The application's error box.
     virtual void ShowError(const std::string& text) = 0;
 };
+
+}  // namespace recorder

@@ -6,31 +6,31 @@
 #include "common/core/RuntimeError.h"
 #include "recorder/core/WaypointRecord.h"
 
+namespace recorder {
+
 // The simulator's words are little-endian and are read straight into the
 // snapshot's fields and written straight from our own.
 static_assert(std::endian::native == std::endian::little);
 
-using namespace recorder;
-
-Recorder::Recorder(IpcLink& link, ConnectionView& view, Locale locale)
+Recorder::Recorder(ipc::IpcLink& link, ConnectionView& view, common::Locale locale)
     : link_(link), view_(view), locale_(std::move(locale)) {}
 
 template <typename Handler>
 void Recorder::Guarded(Handler handler) {
     try {
         handler();
-    } catch (const RuntimeError& e) {
+    } catch (const common::RuntimeError& e) {
         view_.ShowError(e.what());
     }
 }
 
 std::string Recorder::LogPath() const {
-    return JoinPath(flightDir_, kLogFileName);
+    return common::JoinPath(flightDir_, kLogFileName);
 }
 
-void Recorder::FormCreate(SettingsStore& store, const std::string& defaultFolder) {
+void Recorder::FormCreate(common::SettingsStore& store, const std::string& defaultFolder) {
     flightDir_.clear();
-    Guarded([&] { flightDir_ = ReadFlightDir(store, defaultFolder); });
+    Guarded([&] { flightDir_ = common::ReadFlightDir(store, defaultFolder); });
 }
 
 void Recorder::SetTimer(bool active) {
@@ -49,7 +49,7 @@ void Recorder::QueueSimMessage(const std::string& text) {
 void Recorder::LConnettiClick() {
     Guarded([&] {
         const bool opened = link_.OpenIpcLink(0, ipcResult_);
-        view_.ShowStatus(IpcResultText(ipcResult_));
+        view_.ShowStatus(ipc::IpcResultText(ipcResult_));
         if (!opened) return;
 
         logLines_.emplace();
@@ -59,7 +59,7 @@ void Recorder::LConnettiClick() {
         state_ = State::Stalled;
 
         if (view_.AskYesNo(kResumeQuestion)) {
-            *logLines_ = LoadLines(LogPath());
+            *logLines_ = common::LoadLines(LogPath());
             view_.ShowMemoLines(*logLines_);
             waypointCounter_ = static_cast<std::int32_t>(logLines_->size());
             autoRegCounter_ = static_cast<std::uint16_t>(logLines_->size());
@@ -90,7 +90,7 @@ void Recorder::LChiudiClick() {
         if (!resumeFailed) {
             // Should the save fail, the list stays for another Disconnect.
             state_ = State::Ended;
-            SaveLines(LogPath(), *logLines_);
+            common::SaveLines(LogPath(), *logLines_);
         }
         logLines_.reset();
         state_ = State::Idle;
@@ -179,7 +179,7 @@ void Recorder::RegisterWaypoint() {
     view_.PlayRegistrationSound();
     view_.AppendMemoLine(line);
     logLines_->push_back(line);
-    SaveLines(LogPath(), *logLines_);
+    common::SaveLines(LogPath(), *logLines_);
 }
 
 void Recorder::EndConnection() {
@@ -192,3 +192,5 @@ void Recorder::EndConnection() {
     view_.ShowStatus(kClosedText);
     state_ = State::Ended;
 }
+
+}  // namespace recorder

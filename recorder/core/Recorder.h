@@ -13,6 +13,7 @@
 #include "recorder/core/SimSnapshot.h"
 
 namespace recorder {
+
 // The values the hot-key slots are armed with; a slot whose read-back value
 // differs in any way counts as pressed.
 inline constexpr std::uint32_t kWaypointHotKey = 0x103BD;
@@ -25,7 +26,6 @@ inline constexpr const char* kGoodbyeText = "END CONNECTION, GOODBYE";
 inline constexpr const char* kResumeQuestion = "Resume Broken Connection?";
 inline constexpr const char* kClosedText = "Closed";
 inline constexpr const char* kLogFileName = "FS98.log";
-}  // namespace recorder
 
 // The recorder's connection with the simulator: the handlers of its window
 // and the state that lives from one click to the next. A run-time error that
@@ -40,10 +40,11 @@ class Recorder {
         Stalled,    // link open but the resume load failed: tick off, list empty
     };
 
-    Recorder(IpcLink& link, ConnectionView& view, Locale locale);
+    Recorder(ipc::IpcLink& link, ConnectionView& view, common::Locale locale);
 
     // Reads the flight folder once; a value of the wrong type leaves it empty.
-    void FormCreate(SettingsStore& store, const std::string& defaultFolder = DefaultFolder());
+    void FormCreate(common::SettingsStore& store,
+                    const std::string& defaultFolder = common::DefaultFolder());
     void LConnettiClick();  // Connect
     void LChiudiClick();    // Disconnect
     void Timer1Timer();     // the tick
@@ -51,7 +52,7 @@ class Recorder {
     State GetState() const { return state_; }
     const std::string& FlightDir() const { return flightDir_; }
     std::string LogPath() const;
-    const std::optional<Lines>& LogLines() const { return logLines_; }
+    const std::optional<common::Lines>& LogLines() const { return logLines_; }
     std::int32_t WaypointCounter() const { return waypointCounter_; }
     std::uint16_t AutoRegCounter() const { return autoRegCounter_; }
     std::int32_t IpcResult() const { return ipcResult_; }
@@ -67,16 +68,18 @@ class Recorder {
     void QueueSimMessage(const std::string& text);
     void SetTimer(bool active);
 
-    IpcLink& link_;
+    ipc::IpcLink& link_;
     ConnectionView& view_;
-    Locale locale_;
+    common::Locale locale_;
 
     State state_ = State::Idle;
     bool timerOn_ = false;
     std::string flightDir_;
-    std::optional<Lines> logLines_;
+    std::optional<common::Lines> logLines_;
     std::int32_t waypointCounter_ = 0;
     std::uint16_t autoRegCounter_ = 0;
     std::int32_t ipcResult_ = 0;
     SimSnapshot snapshot_;
 };
+
+}  // namespace recorder

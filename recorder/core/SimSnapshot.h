@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace recorder {
+
 // The values of the last successful sampling exchange. Every field is read
 // straight from the simulator's offset space, whose words are little-endian,
 // so the fields keep the width the simulator serves them in.
@@ -72,3 +74,5 @@ inline constexpr std::uint32_t kMessageTextSize = 128;
 inline constexpr long double kFullTankLevel = 8388608.0L;
 inline constexpr std::array<std::array<int, 2>, 5> kCountedTanks{
     {{0, 1}, {2, 3}, {8, 9}, {4, 5}, {10, 11}}};
+
+}  // namespace recorder

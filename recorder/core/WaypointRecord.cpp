@@ -8,6 +8,8 @@
 #include "common/core/RuntimeError.h"
 #include "common/core/TextConvert.h"
 
+namespace recorder {
+
 namespace {
 
 std::string IntText(std::uint64_t value) {
@@ -25,7 +27,7 @@ std::string MagneticHeadingText(const SimSnapshot& s) {
     long double heading = HeadingToDegrees(static_cast<long double>(s.HeadingRaw)) - variation;
     if (heading > 360.0L) heading -= 360.0L;
     if (heading < 0.0L) heading += 360.0L;
-    return std::to_string(TruncToInt64(heading));
+    return std::to_string(common::TruncToInt64(heading));
 }
 
 std::string FuelTotalText(const SimSnapshot& s) {
@@ -33,7 +35,7 @@ std::string FuelTotalText(const SimSnapshot& s) {
     for (const auto& [level, capacity] : kCountedTanks)
         total += static_cast<long double>(s.FuelTanks[level]) / kFullTankLevel *
                  static_cast<long double>(s.FuelTanks[capacity]);
-    return std::to_string(RoundToInt64(total));
+    return std::to_string(common::RoundToInt64(total));
 }
 
 }  // namespace
@@ -78,7 +80,7 @@ std::string WaypointMessage(std::int32_t waypointNumber) {
 // product such as 1.25 km x 0.54 that lands a hair under 0.675 in binary still
 // counts as the half it stands for and goes up.
 std::string DistanceText(long double value) {
-    if (!std::isfinite(value)) throw errors::InvalidFloatOperation();
+    if (!std::isfinite(value)) throw common::errors::InvalidFloatOperation();
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(value));
     std::string digits(1, buf[0]);
@@ -118,15 +120,15 @@ WaypointRecord WaypointRecord::From(const SimSnapshot& s, char timeSeparator) {
     r.MagneticHeading = MagneticHeadingText(s);
     const long double metres = static_cast<long double>(s.AltitudeMetres) +
                                static_cast<long double>(s.AltitudeFraction) / 68719476736.0L;
-    r.AltitudeFeet = std::to_string(TruncToInt64(metres * 3.281L));
+    r.AltitudeFeet = std::to_string(common::TruncToInt64(metres * 3.281L));
     const long double miles = static_cast<long double>(s.VisibilityRaw) / 100.0L;
-    r.VisibilityText = miles > 50.0L ? "> 50" : FloatToText(miles);
-    r.Qnh = std::to_string(RoundToInt64(static_cast<long double>(s.QnhRaw) / 16.0L));
+    r.VisibilityText = miles > 50.0L ? "> 50" : common::FloatToText(miles);
+    r.Qnh = std::to_string(common::RoundToInt64(static_cast<long double>(s.QnhRaw) / 16.0L));
     r.WindDirection = std::to_string(
-        RoundToInt64(static_cast<long double>(s.WindDirectionRaw) * 360.0L / 65536.0L));
+        common::RoundToInt64(static_cast<long double>(s.WindDirectionRaw) * 360.0L / 65536.0L));
     r.WindSpeed = IntText(s.WindSpeedRaw);
     r.Temperature =
-        std::to_string(TruncToInt64(static_cast<long double>(s.TemperatureRaw) / 256.0L));
+        std::to_string(common::TruncToInt64(static_cast<long double>(s.TemperatureRaw) / 256.0L));
     r.FuelTotal = FuelTotalText(s);
     r.CloudText = CloudCoverText(s.CloudCoverRaw);
     r.NextDistance =
@@ -154,3 +156,5 @@ std::string WaypointRecord::Line() const {
     }
     return line;
 }
+
+}  // namespace recorder

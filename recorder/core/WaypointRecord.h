@@ -5,6 +5,8 @@
 
 #include "recorder/core/SimSnapshot.h"
 
+namespace recorder {
+
 // One line of the flight log "FS98.log": eighteen fields joined by ",", with
 // no blanks, quoting or escaping. The workbench reads the first ten back, so
 // their text forms must not drift.
@@ -46,3 +48,5 @@ std::string WaypointMessage(std::int32_t waypointNumber);
 
 // "000.0": at least three whole digits and one decimal, halves away from zero.
 std::string DistanceText(long double value);
+
+}  // namespace recorder

@@ -15,10 +15,13 @@
 #include "common/qt/Latin1.h"
 
 // The sound sits in this library's resources, which a static library only
-// brings into the program when something asks for them by name.
+// brings into the program when something asks for them by name. Qt's
+// macro declares the loader globally, so it is called from outside the namespace.
 static void LoadRecorderResources() {
     Q_INIT_RESOURCE(recorder);
 }
+
+namespace recorder {
 
 namespace {
 
@@ -34,8 +37,8 @@ QToolButton* MakeButton(QWidget* parent, const char* name, const QString& text,
 
 }  // namespace
 
-TFConnection::TFConnection(IpcLink& link, SettingsStore& store, Dialogs& dialogs, Locale locale,
-                           QWidget* parent)
+TFConnection::TFConnection(ipc::IpcLink& link, common::SettingsStore& store,
+                           common::Dialogs& dialogs, common::Locale locale, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
@@ -116,16 +119,16 @@ bool TFConnection::AskYesNo(const std::string& question) {
 }
 
 void TFConnection::ShowStatus(const std::string& text) {
-    status_->setText(FromLatin1(text));
+    status_->setText(common::FromLatin1(text));
 }
 
-void TFConnection::ShowMemoLines(const Lines& lines) {
+void TFConnection::ShowMemoLines(const common::Lines& lines) {
     // One text for the whole list: a resumed log can be tens of thousands of lines.
-    memo_->setPlainText(RowsFromLines(lines));
+    memo_->setPlainText(common::RowsFromLines(lines));
 }
 
 void TFConnection::AppendMemoLine(const std::string& line) {
-    memo_->appendPlainText(FromLatin1(line));
+    memo_->appendPlainText(common::FromLatin1(line));
 }
 
 void TFConnection::SetTimerActive(bool active) {
@@ -152,3 +155,5 @@ void TFConnection::PlayRegistrationSound() {
 void TFConnection::ShowError(const std::string& text) {
     dialogs_.ShowError(text);
 }
+
+}  // namespace recorder

@@ -16,6 +16,8 @@ class QSoundEffect;
 class QTimer;
 class QToolButton;
 
+namespace recorder {
+
 // The recorder's only window. Its widgets show what the connection logic
 // tells them; the logic itself lives in Recorder.
 class TFConnection : public QMainWindow, private ConnectionView {
@@ -23,8 +25,8 @@ class TFConnection : public QMainWindow, private ConnectionView {
 
   public:
     // Reads the flight folder from `store` at once, as the window opens.
-    TFConnection(IpcLink& link, SettingsStore& store, Dialogs& dialogs, Locale locale,
-                 QWidget* parent = nullptr);
+    TFConnection(ipc::IpcLink& link, common::SettingsStore& store, common::Dialogs& dialogs,
+                 common::Locale locale, QWidget* parent = nullptr);
     ~TFConnection() override;
 
     const Recorder& Connection() const { return recorder_; }
@@ -38,14 +40,14 @@ class TFConnection : public QMainWindow, private ConnectionView {
 
     bool AskYesNo(const std::string& question) override;
     void ShowStatus(const std::string& text) override;
-    void ShowMemoLines(const Lines& lines) override;
+    void ShowMemoLines(const common::Lines& lines) override;
     void AppendMemoLine(const std::string& line) override;
     void SetTimerActive(bool active) override;
     bool AutoRegOn() override;
     void PlayRegistrationSound() override;
     void ShowError(const std::string& text) override;
 
-    Dialogs& dialogs_;
+    common::Dialogs& dialogs_;
     QToolButton* connect_ = nullptr;
     QToolButton* disconnect_ = nullptr;
     QToolButton* autoReg_ = nullptr;
@@ -56,3 +58,5 @@ class TFConnection : public QMainWindow, private ConnectionView {
     bool handlingWaitingInput_ = false;
     Recorder recorder_;
 };
+
+}  // namespace recorder

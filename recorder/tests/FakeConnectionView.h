@@ -5,6 +5,8 @@
 
 #include "recorder/core/ConnectionView.h"
 
+namespace recorder {
+
 // Keeps what the window would show. Every call is also noted in the journal
 // it shares with the fake link, so tests can check the order of the steps.
 class FakeConnectionView : public ConnectionView {
@@ -20,7 +22,7 @@ class FakeConnectionView : public ConnectionView {
         status = text;
         Note("status " + text);
     }
-    void ShowMemoLines(const Lines& lines) override {
+    void ShowMemoLines(const common::Lines& lines) override {
         memo = lines;
         Note("memo replaced");
     }
@@ -46,7 +48,7 @@ class FakeConnectionView : public ConnectionView {
     bool autoReg = false;
     std::vector<std::string> questions;
     std::string status;
-    Lines memo;
+    common::Lines memo;
     bool timerActive = false;
     int sounds = 0;
     std::vector<std::string> errors;
@@ -57,3 +59,5 @@ class FakeConnectionView : public ConnectionView {
     }
     std::vector<std::string>* journal_;
 };
+
+}  // namespace recorder

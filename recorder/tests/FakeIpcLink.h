@@ -9,9 +9,11 @@
 
 #include "fsuipc/core/IpcLink.h"
 
+namespace recorder {
+
 // A simulator's offset space behind the link, answering in-process. Tests
 // script failures and read back every exchange the recorder made.
-class FakeIpcLink : public IpcLink {
+class FakeIpcLink : public ipc::IpcLink {
   public:
     struct Request {
         bool write = false;
@@ -120,3 +122,5 @@ class FakeIpcLink : public IpcLink {
     Exchange queue_;
     std::vector<std::string>* journal_;
 };
+
+}  // namespace recorder

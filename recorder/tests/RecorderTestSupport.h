@@ -4,6 +4,8 @@
 #include "recorder/core/SimSnapshot.h"
 #include "recorder/tests/FakeIpcLink.h"
 
+namespace recorder {
+
 // Puts a sample where the simulator serves it.
 inline void PutSnapshot(FakeIpcLink& link, const SimSnapshot& s) {
     link.Put(offsets::kClockHour, s.ClockHour);
@@ -29,3 +31,5 @@ inline void PutSnapshot(FakeIpcLink& link, const SimSnapshot& s) {
     link.Put(offsets::kGps6198, s.GpsValue6198);
     link.Put(offsets::kGps619C, s.GpsValue619C);
 }
+
+}  // namespace recorder

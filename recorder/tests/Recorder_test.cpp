@@ -9,8 +9,9 @@
 #include "recorder/tests/FakeConnectionView.h"
 #include "recorder/tests/RecorderTestSupport.h"
 
+namespace recorder {
+
 namespace fs = std::filesystem;
-using namespace recorder;
 using State = Recorder::State;
 
 namespace {
@@ -24,12 +25,12 @@ struct RecorderBench {
     RecorderBench() { UseFlightDir(scratch.Path()); }
 
     void UseFlightDir(const std::string& folder) {
-        store.Write(settings::kRoot, settings::kFlightDir, folder);
+        store.Write(common::settings::kRoot, common::settings::kFlightDir, folder);
         rec.FormCreate(store);
     }
     std::string LogPath() const { return scratch.File("FS98.log"); }
     bool LogExists() const { return fs::exists(LogPath()); }
-    Lines FileLines() const { return LoadLines(LogPath()); }
+    common::Lines FileLines() const { return common::LoadLines(LogPath()); }
 
     void Connect(bool resume = false) {
         view.answerYes = resume;
@@ -49,12 +50,12 @@ struct RecorderBench {
         return {journal.begin() + static_cast<std::ptrdiff_t>(start), journal.end()};
     }
 
-    ScratchFolder scratch;
+    common::ScratchFolder scratch;
     std::vector<std::string> journal;
     FakeIpcLink link{&journal};
     FakeConnectionView view{&journal};
-    MemorySettingsStore store;
-    Recorder rec{link, view, Locale{}};
+    common::MemorySettingsStore store;
+    Recorder rec{link, view, common::Locale{}};
 };
 
 class RecorderTest : public ::testing::Test, protected RecorderBench {};
@@ -62,7 +63,7 @@ class RecorderTest : public ::testing::Test, protected RecorderBench {};
 TEST(RecorderStartTest, FlightDirIsReadOnceWithItsDefault) {
     struct Case {
         const char* what;
-        std::function<void(MemorySettingsStore&)> prepare;
+        std::function<void(common::MemorySettingsStore&)> prepare;
         std::string flightDir;
         std::vector<std::string> errors;
     };
@@ -80,14 +81,14 @@ TEST(RecorderStartTest, FlightDirIsReadOnceWithItsDefault) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        MemorySettingsStore store;
+        common::MemorySettingsStore store;
         c.prepare(store);
         FakeIpcLink link;
         FakeConnectionView view;
-        Recorder rec(link, view, Locale{});
+        Recorder rec(link, view, common::Locale{});
         rec.FormCreate(store, "/home/pilot");
         EXPECT_EQ(rec.FlightDir(), c.flightDir);
-        EXPECT_EQ(rec.LogPath(), c.flightDir + kPathSeparator + "FS98.log");
+        EXPECT_EQ(rec.LogPath(), c.flightDir + common::kPathSeparator + "FS98.log");
         EXPECT_EQ(view.errors, c.errors);
         EXPECT_EQ(rec.GetState(), State::Idle);
         EXPECT_FALSE(rec.LogLines());
@@ -120,10 +121,10 @@ TEST_F(RecorderTest, ConnectArmsTheKeysGreetsAndStartsTheTick) {
     EXPECT_EQ(link.GetText(0x3380, 128), "Welcome on board by Velmara Airlines and Quorvex 2004");
     EXPECT_EQ(link.Get<std::uint16_t>(0x32FA), 5u);
     EXPECT_EQ(rec.GetState(), State::Connected);
-    EXPECT_EQ(rec.LogLines(), Lines{});
+    EXPECT_EQ(rec.LogLines(), common::Lines{});
     EXPECT_EQ(rec.WaypointCounter(), 0);
     EXPECT_EQ(rec.AutoRegCounter(), 1u);
-    EXPECT_EQ(view.memo, Lines{"shown before"});
+    EXPECT_EQ(view.memo, common::Lines{"shown before"});
 }
 
 TEST_F(RecorderTest, ConnectWhileOpenKeepsEverything) {
@@ -138,8 +139,8 @@ TEST_F(RecorderTest, ConnectWhileOpenKeepsEverything) {
     EXPECT_EQ(link.Get<std::uint32_t>(0x3210), 0x12345u);
     EXPECT_EQ(rec.GetState(), State::Connected);
     EXPECT_TRUE(view.timerActive);
-    EXPECT_EQ(rec.LogLines(), Lines{line});
-    EXPECT_EQ(view.memo, Lines{line});
+    EXPECT_EQ(rec.LogLines(), common::Lines{line});
+    EXPECT_EQ(view.memo, common::Lines{line});
     EXPECT_EQ(rec.WaypointCounter(), 1);
     EXPECT_EQ(rec.AutoRegCounter(), 1u);
 }
@@ -153,9 +154,9 @@ TEST_F(RecorderTest, ResumeTakesTheLogAndItsCount) {
     for (const Case& c : {Case{0, 0, 0}, Case{7, 7, 7}, Case{70000, 70000, 4464}}) {
         SCOPED_TRACE(c.lines);
         RecorderBench t;
-        Lines log(c.lines);
+        common::Lines log(c.lines);
         for (std::size_t i = 0; i < log.size(); ++i) log[i] = "line " + std::to_string(i + 1);
-        SaveLines(t.LogPath(), log);
+        common::SaveLines(t.LogPath(), log);
         t.view.memo = {"earlier flight"};
         t.Connect(true);
         EXPECT_EQ(t.rec.GetState(), State::Connected);
@@ -167,12 +168,12 @@ TEST_F(RecorderTest, ResumeTakesTheLogAndItsCount) {
 }
 
 TEST_F(RecorderTest, FirstWaypointAfterResumeNumbersOn) {
-    const Lines log = {"a", "b", "c", "d", "e", "f", "g"};
-    SaveLines(LogPath(), log);
+    const common::Lines log = {"a", "b", "c", "d", "e", "f", "g"};
+    common::SaveLines(LogPath(), log);
     Connect(true);
     const std::string line = Register(8);
     EXPECT_EQ(link.GetText(0x3380, 128), "REGISTERED WAYPOINT #8");
-    Lines expected = log;
+    common::Lines expected = log;
     expected.push_back(line);
     EXPECT_EQ(FileLines(), expected);
 }
@@ -194,10 +195,10 @@ TEST_F(RecorderTest, FailedResumeStallsAndDisconnectLeavesTheLogAlone) {
         EXPECT_FALSE(t.view.timerActive);
         EXPECT_TRUE(t.link.exchanges.empty());  // keys not armed, no greeting
         EXPECT_EQ(t.view.status, "Okay");
-        EXPECT_EQ(t.rec.LogLines(), Lines{});
+        EXPECT_EQ(t.rec.LogLines(), common::Lines{});
         EXPECT_EQ(t.rec.WaypointCounter(), 0);
         EXPECT_EQ(t.rec.AutoRegCounter(), 1u);
-        EXPECT_EQ(t.view.memo, Lines{"kept"});
+        EXPECT_EQ(t.view.memo, common::Lines{"kept"});
 
         t.Tick();  // the timer is off: no tick reaches the link
         EXPECT_TRUE(t.link.exchanges.empty());
@@ -248,9 +249,9 @@ TEST_F(RecorderTest, RegistrationSendsTheMessageThenSoundsShowsAndSaves) {
     EXPECT_EQ(rec.Snapshot(), s);
 
     const std::string line = "14:5,0,0,0,1013,0,0,0,0,Haze,000.0mi,0,2,ABCDEF---->,0,0,0,0";
-    EXPECT_EQ(view.memo, Lines{line});
-    EXPECT_EQ(rec.LogLines(), Lines{line});
-    EXPECT_EQ(ReadFileBytes(LogPath()), line + "\r\n");
+    EXPECT_EQ(view.memo, common::Lines{line});
+    EXPECT_EQ(rec.LogLines(), common::Lines{line});
+    EXPECT_EQ(common::ReadFileBytes(LogPath()), line + "\r\n");
     EXPECT_EQ(view.sounds, 1);
     EXPECT_EQ(rec.WaypointCounter(), 1);
 }
@@ -265,7 +266,7 @@ TEST_F(RecorderTest, FailedKeyExchangeDecidesNothing) {
     EXPECT_EQ(link.exchanges.size(), 2u);  // the failed one, and no sample
     EXPECT_EQ(rec.IpcResult(), ipc::kTimedOut);
     EXPECT_EQ(rec.Snapshot(), SimSnapshot{});
-    EXPECT_EQ(rec.LogLines(), Lines{});
+    EXPECT_EQ(rec.LogLines(), common::Lines{});
     EXPECT_EQ(rec.GetState(), State::Connected);
     EXPECT_EQ(view.status, "Okay");
 }
@@ -360,7 +361,7 @@ TEST_F(RecorderTest, AutomaticRegistrationClimbsToTheGpsValue) {
 }
 
 TEST_F(RecorderTest, AutomaticCounterWrapsThrough65535ToZero) {
-    SaveLines(LogPath(), Lines(65535, "x"));
+    common::SaveLines(LogPath(), common::Lines(65535, "x"));
     Connect(true);
     ASSERT_EQ(rec.AutoRegCounter(), 65535u);
     view.autoReg = true;
@@ -389,7 +390,7 @@ TEST_F(RecorderTest, EndKeySaysGoodbyeAndClosesWithoutWriting) {
     EXPECT_EQ(link.Get<std::uint32_t>(0x3210), 0x103BDu);
     EXPECT_EQ(link.GetText(0x3380, 128), "END CONNECTION, GOODBYE");
     EXPECT_EQ(rec.GetState(), State::Ended);
-    EXPECT_EQ(rec.LogLines(), Lines{line});
+    EXPECT_EQ(rec.LogLines(), common::Lines{line});
     EXPECT_EQ(rec.WaypointCounter(), 1);
     EXPECT_FALSE(LogExists());
 }
@@ -409,22 +410,22 @@ TEST_F(RecorderTest, ConnectAndDisconnectSequencesLeaveTheLogAsExpected) {
     struct Case {
         const char* what;
         // Runs the steps; returns the lines the log must hold, or nullopt for no file.
-        std::function<std::optional<Lines>(RecorderBench&)> run;
+        std::function<std::optional<common::Lines>(RecorderBench&)> run;
     };
     const std::vector<Case> cases = {
         {"disconnect before any connect",
-         [](RecorderBench& t) -> std::optional<Lines> {
+         [](RecorderBench& t) -> std::optional<common::Lines> {
              t.rec.LChiudiClick();
              return std::nullopt;
          }},
         {"connect, no, disconnect",
-         [](RecorderBench& t) -> std::optional<Lines> {
+         [](RecorderBench& t) -> std::optional<common::Lines> {
              t.Connect();
              t.rec.LChiudiClick();
-             return Lines{};
+             return common::Lines{};
          }},
         {"second disconnect writes nothing",
-         [](RecorderBench& t) -> std::optional<Lines> {
+         [](RecorderBench& t) -> std::optional<common::Lines> {
              t.Connect();
              t.Register(1);
              t.rec.LChiudiClick();
@@ -433,17 +434,17 @@ TEST_F(RecorderTest, ConnectAndDisconnectSequencesLeaveTheLogAsExpected) {
              return std::nullopt;
          }},
         {"disconnect, failed connect, disconnect",
-         [](RecorderBench& t) -> std::optional<Lines> {
+         [](RecorderBench& t) -> std::optional<common::Lines> {
              t.Connect();
              const std::string a = t.Register(1);
              t.rec.LChiudiClick();
              t.link.openFailure = ipc::kNoServer;
              t.Connect();
              t.rec.LChiudiClick();
-             return Lines{a};
+             return common::Lines{a};
          }},
         {"end key, failed connect, disconnect",
-         [](RecorderBench& t) -> std::optional<Lines> {
+         [](RecorderBench& t) -> std::optional<common::Lines> {
              t.Connect();
              const std::string a = t.Register(1);
              const std::string b = t.Register(2);
@@ -454,28 +455,28 @@ TEST_F(RecorderTest, ConnectAndDisconnectSequencesLeaveTheLogAsExpected) {
              t.Connect();
              EXPECT_EQ(t.rec.GetState(), State::Ended);
              t.rec.LChiudiClick();
-             return Lines{a, b};
+             return common::Lines{a, b};
          }},
         {"end key, disconnect saves once more",
-         [](RecorderBench& t) -> std::optional<Lines> {
+         [](RecorderBench& t) -> std::optional<common::Lines> {
              t.Connect();
              const std::string a = t.Register(1);
              t.PressEndKey();
              t.Tick();
              fs::remove(t.LogPath());
              t.rec.LChiudiClick();
-             return Lines{a};
+             return common::Lines{a};
          }},
         {"a new flight in the same run",
-         [](RecorderBench& t) -> std::optional<Lines> {
+         [](RecorderBench& t) -> std::optional<common::Lines> {
              t.Connect();
              const std::string a = t.Register(1);
              t.rec.LChiudiClick();
              t.Connect();
              const std::string b = t.Register(2);
              t.rec.LChiudiClick();
-             EXPECT_EQ(t.view.memo, (Lines{a, b}));
-             return Lines{b};
+             EXPECT_EQ(t.view.memo, (common::Lines{a, b}));
+             return common::Lines{b};
          }},
     };
     for (const auto& c : cases) {
@@ -503,13 +504,13 @@ TEST_F(RecorderTest, FailedSaveKeepsTheLineAndTheNextSaveWritesAll) {
     PressEndKey();
     const std::string first = Register(1);
     EXPECT_EQ(view.errors, std::vector<std::string>{"Cannot create file " + path});
-    EXPECT_EQ(rec.LogLines(), Lines{first});
-    EXPECT_EQ(view.memo, Lines{first});
+    EXPECT_EQ(rec.LogLines(), common::Lines{first});
+    EXPECT_EQ(view.memo, common::Lines{first});
     EXPECT_EQ(rec.GetState(), State::Connected);  // the end waits for the next tick
 
     fs::create_directory(folder);
     const std::string second = Register(2);
-    EXPECT_EQ(LoadLines(path), (Lines{first, second}));
+    EXPECT_EQ(common::LoadLines(path), (common::Lines{first, second}));
     EXPECT_EQ(rec.GetState(), State::Ended);
     EXPECT_EQ(view.errors.size(), 1u);
 }
@@ -524,7 +525,7 @@ TEST_F(RecorderTest, FailedDisconnectSaveKeepsTheListForTheNextTry) {
     EXPECT_FALSE(link.open);
     EXPECT_FALSE(view.timerActive);
     EXPECT_EQ(view.status, "Closed");
-    EXPECT_EQ(rec.LogLines(), Lines{});
+    EXPECT_EQ(rec.LogLines(), common::Lines{});
 
     fs::create_directory(folder);
     rec.LChiudiClick();
@@ -534,3 +535,5 @@ TEST_F(RecorderTest, FailedDisconnectSaveKeepsTheListForTheNextTry) {
 }
 
 }  // namespace
+
+}  // namespace recorder

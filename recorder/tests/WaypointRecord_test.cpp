@@ -8,6 +8,8 @@
 
 #include "common/core/RuntimeError.h"
 
+namespace recorder {
+
 namespace {
 
 std::vector<std::string> Fields(const std::string& line) {
@@ -173,7 +175,9 @@ TEST(WaypointRecordTest, HeadingCloudsMessageAndDistanceHelpers) {
                                                              {12.04L, "012.0"},
                                                              {1e20L, "100000000000000000000.0"}};
     for (const auto& [value, text] : distances) EXPECT_EQ(DistanceText(value), text) << text;
-    EXPECT_THROW(DistanceText(std::numeric_limits<long double>::infinity()), RuntimeError);
+    EXPECT_THROW(DistanceText(std::numeric_limits<long double>::infinity()), common::RuntimeError);
 }
 
 }  // namespace
+
+}  // namespace recorder

@@ -9,12 +9,14 @@
 #include "simulator/core/SimValues.h"
 #include "simulator/qt/InProcessSimulator.h"
 
+namespace simulator {
+
 static void SampleExchange(benchmark::State& state) {
     InProcessSimulator sim;
     sim.Set("GpsValue616C=3");
-    IpcClientOptions options;
+    ipc::IpcClientOptions options;
     options.serverNames = {sim.Name()};
-    auto link = MakeLocalSocketIpcLink(options);
+    auto link = ipc::MakeLocalSocketIpcLink(options);
     std::int32_t result = -1;
     if (!link->OpenIpcLink(0, result)) {
         state.SkipWithError("the link does not open");
@@ -40,3 +42,5 @@ BENCHMARK(SampleExchange)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
+
+}  // namespace simulator

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace simulator {
+
 void OffsetSpace::Read(std::uint32_t offset, std::uint32_t size, std::uint8_t* destination) const {
     if (size > 0) std::memcpy(destination, bytes_.data() + offset, size);
 }
@@ -22,3 +24,5 @@ void OffsetSpace::WriteUnsigned(std::uint32_t offset, std::uint32_t size, std::u
         value >>= 8;
     }
 }
+
+}  // namespace simulator

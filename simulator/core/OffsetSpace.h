@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace simulator {
+
 // The simulator's 65536 bytes of offsets as the link sees them. Numbers are
 // little-endian, as the simulator keeps them.
 class OffsetSpace {
@@ -23,3 +25,5 @@ class OffsetSpace {
   private:
     std::array<std::uint8_t, kSize> bytes_{};
 };
+
+}  // namespace simulator

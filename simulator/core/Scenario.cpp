@@ -6,6 +6,8 @@
 
 #include "common/core/RuntimeError.h"
 
+namespace simulator {
+
 namespace {
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -27,29 +29,30 @@ ScenarioStep ParseStep(const std::vector<std::string_view>& words) {
     const std::string_view t = words[0];
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), step.second);
     if (ec != std::errc() || end != t.data() + t.size()) {
-        throw RuntimeError("'" + std::string(t) + "' is not a whole number of seconds");
+        throw common::RuntimeError("'" + std::string(t) + "' is not a whole number of seconds");
     }
-    if (words.size() < 2) throw RuntimeError("a step needs 'set' or 'press' after the second");
+    if (words.size() < 2)
+        throw common::RuntimeError("a step needs 'set' or 'press' after the second");
     if (words[1] == "set") {
-        if (words.size() < 3) throw RuntimeError("'set' needs at least one NAME=VALUE");
+        if (words.size() < 3) throw common::RuntimeError("'set' needs at least one NAME=VALUE");
         for (std::size_t i = 2; i < words.size(); ++i) {
             step.assignments.push_back(ParseAssignment(words[i]));
         }
     } else if (words[1] == "press") {
         if (words.size() != 3 || (words[2] != "waypoint" && words[2] != "end")) {
-            throw RuntimeError("'press' takes one key: waypoint or end");
+            throw common::RuntimeError("'press' takes one key: waypoint or end");
         }
         step.press = true;
         step.key = words[2] == "waypoint" ? HotKey::Waypoint : HotKey::End;
     } else {
-        throw RuntimeError("'" + std::string(words[1]) + "' is neither 'set' nor 'press'");
+        throw common::RuntimeError("'" + std::string(words[1]) + "' is neither 'set' nor 'press'");
     }
     return step;
 }
 
 }  // namespace
 
-std::vector<ScenarioStep> ParseScenario(const Lines& lines) {
+std::vector<ScenarioStep> ParseScenario(const common::Lines& lines) {
     std::vector<ScenarioStep> steps;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto words = Words(lines[i]);
@@ -57,8 +60,8 @@ std::vector<ScenarioStep> ParseScenario(const Lines& lines) {
         const int number = static_cast<int>(i + 1);
         try {
             steps.push_back(ParseStep(words));
-        } catch (const RuntimeError& e) {
-            throw RuntimeError("line " + std::to_string(number) + ": " + e.what());
+        } catch (const common::RuntimeError& e) {
+            throw common::RuntimeError("line " + std::to_string(number) + ": " + e.what());
         }
         steps.back().line = number;
     }
@@ -68,5 +71,7 @@ std::vector<ScenarioStep> ParseScenario(const Lines& lines) {
 }
 
 std::vector<ScenarioStep> LoadScenario(const std::string& path) {
-    return ParseScenario(LoadLines(path));
+    return ParseScenario(common::LoadLines(path));
 }
+
+}  // namespace simulator

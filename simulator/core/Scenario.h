@@ -7,6 +7,8 @@
 #include "common/core/LineFile.h"
 #include "simulator/core/SimValues.h"
 
+namespace simulator {
+
 enum class HotKey { Waypoint, End };
 
 // One line of a scenario:
@@ -25,6 +27,8 @@ struct ScenarioStep {
 
 // Steps in the order they fall due; steps of one second keep the text's order.
 // A line that cannot be read throws RuntimeError "line N: what is wrong".
-std::vector<ScenarioStep> ParseScenario(const Lines& lines);
+std::vector<ScenarioStep> ParseScenario(const common::Lines& lines);
 // As above; the file that cannot be read is "Cannot open file %s".
 std::vector<ScenarioStep> LoadScenario(const std::string& path);
+
+}  // namespace simulator

@@ -7,6 +7,8 @@
 #include "common/core/RuntimeError.h"
 #include "simulator/core/OffsetSpace.h"
 
+namespace simulator {
+
 namespace {
 
 std::string Quoted(std::string_view text) {
@@ -23,19 +25,20 @@ std::uint64_t ParseUnsigned(std::string_view text, std::uint32_t width) {
         digits.remove_prefix(2);
         base = 16;
     }
-    if (digits.empty() || digits.front() == '+' || digits.front() == '-') throw RuntimeError(bad);
+    if (digits.empty() || digits.front() == '+' || digits.front() == '-')
+        throw common::RuntimeError(bad);
     std::uint64_t magnitude = 0;
     const auto [end, ec] =
         std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
-    if (end != digits.data() + digits.size()) throw RuntimeError(bad);
+    if (end != digits.data() + digits.size()) throw common::RuntimeError(bad);
     const unsigned bits = width * 8;
     const std::uint64_t max = bits == 64 ? ~0ull : (1ull << bits) - 1;
     const std::uint64_t minMagnitude = 1ull << (bits - 1);
     const bool fits =
         ec == std::errc() && (negative ? magnitude <= minMagnitude : magnitude <= max);
     if (!fits) {
-        throw RuntimeError(std::string(text) + " does not fit in " + std::to_string(width) +
-                           (width == 1 ? " byte" : " bytes"));
+        throw common::RuntimeError(std::string(text) + " does not fit in " + std::to_string(width) +
+                                   (width == 1 ? " byte" : " bytes"));
     }
     return (negative ? 0 - magnitude : magnitude) & max;
 }
@@ -58,7 +61,7 @@ std::vector<std::uint8_t> ParseValue(std::string_view text, ValueKind kind, std:
             const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
             if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
                 !std::isfinite(value)) {
-                throw RuntimeError(Quoted(text) + " is not a decimal number");
+                throw common::RuntimeError(Quoted(text) + " is not a decimal number");
             }
             std::uint64_t bits = 0;
             std::memcpy(&bits, &value, sizeof bits);
@@ -66,8 +69,8 @@ std::vector<std::uint8_t> ParseValue(std::string_view text, ValueKind kind, std:
         }
         case ValueKind::Text:
             if (text.size() > width) {
-                throw RuntimeError(Quoted(text) + " is longer than " + std::to_string(width) +
-                                   " characters");
+                throw common::RuntimeError(Quoted(text) + " is longer than " +
+                                           std::to_string(width) + " characters");
             }
             std::vector<std::uint8_t> bytes(width, 0);
             std::memcpy(bytes.data(), text.data(), text.size());
@@ -86,15 +89,15 @@ bool ParseRawName(std::string_view name, std::uint32_t& offset, std::uint32_t& s
     const char* last = name.data() + colon;
     const auto [end, ec] = std::from_chars(first, last, off, 16);
     if (first == last || end != last || ec != std::errc()) {
-        throw RuntimeError(Quoted(name) + ": the offset is not hexadecimal");
+        throw common::RuntimeError(Quoted(name) + ": the offset is not hexadecimal");
     }
     const std::string_view sizeText = name.substr(colon + 1);
     if (sizeText != "1" && sizeText != "2" && sizeText != "4" && sizeText != "8") {
-        throw RuntimeError(Quoted(name) + ": the size must be 1, 2, 4 or 8");
+        throw common::RuntimeError(Quoted(name) + ": the size must be 1, 2, 4 or 8");
     }
     size = static_cast<std::uint32_t>(sizeText[0] - '0');
     if (!OffsetSpace::Contains(off, size)) {
-        throw RuntimeError(Quoted(name) + " passes the end of the offset space");
+        throw common::RuntimeError(Quoted(name) + " passes the end of the offset space");
     }
     offset = static_cast<std::uint32_t>(off);
     return true;
@@ -116,7 +119,7 @@ const SimField* FindField(std::string_view name, std::uint32_t& index, bool& ind
         const auto [end, ec] = std::from_chars(inside.data(), inside.data() + inside.size(), index);
         if (ec != std::errc() || end == inside.data() || *end != ']' ||
             end + 1 != inside.data() + inside.size()) {
-            throw RuntimeError(Quoted(name) + " is not NAME[index]");
+            throw common::RuntimeError(Quoted(name) + " is not NAME[index]");
         }
     }
     return found;
@@ -155,7 +158,7 @@ const std::vector<SimField>& SimSnapshotFields() {
 Assignment ParseAssignment(std::string_view text) {
     const auto equals = text.find('=');
     if (equals == std::string_view::npos || equals == 0) {
-        throw RuntimeError(Quoted(text) + " is not NAME=VALUE");
+        throw common::RuntimeError(Quoted(text) + " is not NAME=VALUE");
     }
     const std::string_view name = text.substr(0, equals);
     const std::string_view value = text.substr(equals + 1);
@@ -168,16 +171,20 @@ Assignment ParseAssignment(std::string_view text) {
     std::uint32_t index = 0;
     bool indexed = false;
     const SimField* field = FindField(name, index, indexed);
-    if (!field) throw RuntimeError(Quoted(name) + " is not a sampled value nor 0xOFFSET:SIZE");
-    if (field->count == 1 && indexed) throw RuntimeError(Quoted(name) + " takes no index");
+    if (!field)
+        throw common::RuntimeError(Quoted(name) + " is not a sampled value nor 0xOFFSET:SIZE");
+    if (field->count == 1 && indexed) throw common::RuntimeError(Quoted(name) + " takes no index");
     if (field->count > 1 && !indexed) {
-        throw RuntimeError(Quoted(name) + " takes a word index, as in " + field->name + "[2]");
+        throw common::RuntimeError(Quoted(name) + " takes a word index, as in " + field->name +
+                                   "[2]");
     }
     if (indexed && index >= field->count) {
-        throw RuntimeError(std::string(field->name) + " has words 0 to " +
-                           std::to_string(field->count - 1));
+        throw common::RuntimeError(std::string(field->name) + " has words 0 to " +
+                                   std::to_string(field->count - 1));
     }
     assignment.offset = field->offset + index * field->width;
     assignment.bytes = ParseValue(value, field->kind, field->width);
     return assignment;
 }
+
+}  // namespace simulator

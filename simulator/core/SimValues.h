@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace simulator {
+
 // The values the recorder samples, by the names it gives them, and the
 // "NAME=VALUE" assignments through which a scenario or a test sets them.
 
@@ -35,3 +37,5 @@ struct Assignment {
 // 0xOFFSET:SIZE for raw bytes (size 1, 2, 4 or 8). Throws RuntimeError with
 // what is wrong.
 Assignment ParseAssignment(std::string_view text);
+
+}  // namespace simulator

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+namespace simulator {
+
 namespace {
 
 double SteadySeconds() {
@@ -27,38 +29,39 @@ const char* KeyName(HotKey key) {
 SimulatorState::SimulatorState(SimulatorVersions versions, std::vector<ScenarioStep> scenario,
                                std::function<double()> now)
     : scenario_(std::move(scenario)), now_(now ? std::move(now) : SteadySeconds) {
-    space_.WriteUnsigned(ipcwire::kInterfaceVersionOffset, 4, versions.interfaceVersion);
-    space_.WriteUnsigned(ipcwire::kSimulatorVersionOffset, 2, versions.simulatorVersion);
-    space_.WriteUnsigned(ipcwire::kSimulatorVersionOffset + 2, 2, versions.marker);
+    space_.WriteUnsigned(ipc::wire::kInterfaceVersionOffset, 4, versions.interfaceVersion);
+    space_.WriteUnsigned(ipc::wire::kSimulatorVersionOffset, 2, versions.simulatorVersion);
+    space_.WriteUnsigned(ipc::wire::kSimulatorVersionOffset + 2, 2, versions.marker);
 }
 
 std::vector<std::uint8_t> SimulatorState::Refusal(const std::vector<std::uint8_t>& body) {
-    const auto request = ipcwire::ParseRequestBody(body.data(), body.size());
-    return ipcwire::MakeAnswerFrame(request.sequence, ipcwire::kRefused, {});
+    const auto request = ipc::wire::ParseRequestBody(body.data(), body.size());
+    return ipc::wire::MakeAnswerFrame(request.sequence, ipc::wire::kRefused, {});
 }
 
 std::vector<std::uint8_t> SimulatorState::Serve(const std::vector<std::uint8_t>& body) {
     RunDueSteps();
-    const auto request = ipcwire::ParseRequestBody(body.data(), body.size());
+    const auto request = ipc::wire::ParseRequestBody(body.data(), body.size());
     bool valid = request.wellFormed;
     for (const auto& r : request.records) valid = valid && OffsetSpace::Contains(r.offset, r.size);
-    if (!valid) return ipcwire::MakeAnswerFrame(request.sequence, ipcwire::kRefused, {});
+    if (!valid) return ipc::wire::MakeAnswerFrame(request.sequence, ipc::wire::kRefused, {});
 
     std::vector<std::uint8_t> stream = body;
     CarryOut(request.records, stream.data());
     std::vector<std::uint8_t> data;
     for (const auto& r : request.records) {
-        if (r.kind != ipcwire::kReadRecord) continue;
+        if (r.kind != ipc::wire::kReadRecord) continue;
         const auto room = stream.begin() + static_cast<std::ptrdiff_t>(r.at);
         data.insert(data.end(), room, room + r.size);
     }
-    return ipcwire::MakeAnswerFrame(request.sequence, 0, data);
+    return ipc::wire::MakeAnswerFrame(request.sequence, 0, data);
 }
 
 bool SimulatorState::ServeArea(std::uint8_t* area, std::size_t size) {
     RunDueSteps();
-    std::vector<ipcwire::RequestRecord> records;
-    if (!ipcwire::WalkStream(area, size, ipcwire::StreamEnd::EndOfStream, records)) return false;
+    std::vector<ipc::wire::RequestRecord> records;
+    if (!ipc::wire::WalkStream(area, size, ipc::wire::StreamEnd::EndOfStream, records))
+        return false;
     for (const auto& r : records) {
         if (!OffsetSpace::Contains(r.offset, r.size)) return false;
     }
@@ -66,13 +69,13 @@ bool SimulatorState::ServeArea(std::uint8_t* area, std::size_t size) {
     return true;
 }
 
-void SimulatorState::CarryOut(const std::vector<ipcwire::RequestRecord>& records,
+void SimulatorState::CarryOut(const std::vector<ipc::wire::RequestRecord>& records,
                               std::uint8_t* stream) {
     bool opening = false;
     for (const auto& r : records) {
-        if (r.kind == ipcwire::kReadRecord) {
+        if (r.kind == ipc::wire::kReadRecord) {
             space_.Read(r.offset, r.size, stream + r.at);
-            opening = opening || Overlaps(r.offset, r.size, ipcwire::kInterfaceVersionOffset, 4);
+            opening = opening || Overlaps(r.offset, r.size, ipc::wire::kInterfaceVersionOffset, 4);
         } else {
             space_.Write(r.offset, r.size, stream + r.at);
             ClientWrote(r.offset, r.size);
@@ -136,3 +139,5 @@ void SimulatorState::RunDueSteps() {
 void SimulatorState::Note(const std::string& text) {
     if (noteSink_) noteSink_(text);
 }
+
+}  // namespace simulator

@@ -10,11 +10,13 @@
 #include "simulator/core/OffsetSpace.h"
 #include "simulator/core/Scenario.h"
 
+namespace simulator {
+
 // What the stand-in tells a client that opens the link.
 struct SimulatorVersions {
-    std::uint32_t interfaceVersion = ipcwire::kMinimumInterfaceVersion;
+    std::uint32_t interfaceVersion = ipc::wire::kMinimumInterfaceVersion;
     std::uint16_t simulatorVersion = 9;
-    std::uint16_t marker = ipcwire::kInterfaceMarker;
+    std::uint16_t marker = ipc::wire::kInterfaceMarker;
 };
 
 // The stand-in simulator without its socket or window: the offset space, the
@@ -75,7 +77,7 @@ class SimulatorState {
 
   private:
     // Carries out records already checked, reads into their rooms in `stream`.
-    void CarryOut(const std::vector<ipcwire::RequestRecord>& records, std::uint8_t* stream);
+    void CarryOut(const std::vector<ipc::wire::RequestRecord>& records, std::uint8_t* stream);
     void ClientWrote(std::uint32_t offset, std::uint32_t size);
     void Note(const std::string& text);
 
@@ -89,3 +91,5 @@ class SimulatorState {
     std::function<void(const std::string&)> messageSink_;
     std::function<void(const std::string&)> noteSink_;
 };
+
+}  // namespace simulator

@@ -1,5 +1,7 @@
 #include "simulator/core/StandInConsole.h"
 
+namespace simulator {
+
 std::string MessageLine(const std::string& text) {
     std::string line = "MSG " + text;
     for (std::size_t i = 4; i < line.size(); ++i) {
@@ -26,3 +28,5 @@ bool TakeKeys(SimulatorState& state, const char* keys, std::size_t count) {
     }
     return true;
 }
+
+}  // namespace simulator

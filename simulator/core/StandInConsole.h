@@ -5,6 +5,8 @@
 
 #include "simulator/core/SimulatorState.h"
 
+namespace simulator {
+
 // What the stand-in program shows and takes on its console, the same on
 // every platform.
 
@@ -20,3 +22,5 @@ std::string MessageLine(const std::string& text);
 // anything else is ignored. False at a q, which asks to quit: the keys after
 // it are left alone.
 bool TakeKeys(SimulatorState& state, const char* keys, std::size_t count);
+
+}  // namespace simulator

@@ -7,6 +7,8 @@
 #include "common/core/RuntimeError.h"
 #include "simulator/qt/SimulatorServer.h"
 
+namespace simulator {
+
 namespace {
 std::string FreshName() {
     static std::atomic<unsigned> counter{0};
@@ -53,7 +55,8 @@ InProcessSimulator::InProcessSimulator(StandInOptions options)
     });
     if (!listening) {
         Stop();
-        throw RuntimeError("The simulator stand-in cannot serve \"" + name_ + "\": " + error);
+        throw common::RuntimeError("The simulator stand-in cannot serve \"" + name_ +
+                                   "\": " + error);
     }
 }
 
@@ -74,19 +77,19 @@ void InProcessSimulator::Set(const std::string& assignment) {
 }
 
 void InProcessSimulator::WriteBytes(std::uint32_t offset, const std::vector<std::uint8_t>& bytes) {
-    if (!OffsetSpace::Contains(offset, bytes.size())) throw errors::RangeCheck();
+    if (!OffsetSpace::Contains(offset, bytes.size())) throw common::errors::RangeCheck();
     OnServerThread([&] { state_->Apply({offset, bytes}); });
 }
 
 std::vector<std::uint8_t> InProcessSimulator::ReadBytes(std::uint32_t offset, std::uint32_t size) {
-    if (!OffsetSpace::Contains(offset, size)) throw errors::RangeCheck();
+    if (!OffsetSpace::Contains(offset, size)) throw common::errors::RangeCheck();
     std::vector<std::uint8_t> bytes(size);
     OnServerThread([&] { state_->Space().Read(offset, size, bytes.data()); });
     return bytes;
 }
 
 std::uint64_t InProcessSimulator::ReadUnsigned(std::uint32_t offset, std::uint32_t size) {
-    if (size > 8 || !OffsetSpace::Contains(offset, size)) throw errors::RangeCheck();
+    if (size > 8 || !OffsetSpace::Contains(offset, size)) throw common::errors::RangeCheck();
     std::uint64_t value = 0;
     OnServerThread([&] { value = state_->Space().ReadUnsigned(offset, size); });
     return value;
@@ -144,3 +147,5 @@ std::size_t InProcessSimulator::ScenarioStepsLeft() {
     OnServerThread([&] { left = state_->StepsLeft(); });
     return left;
 }
+
+}  // namespace simulator

@@ -9,6 +9,8 @@
 #include "simulator/core/Scenario.h"
 #include "simulator/core/SimulatorState.h"
 
+namespace simulator {
+
 class SimulatorServer;
 
 struct StandInOptions {
@@ -87,3 +89,5 @@ class InProcessSimulator {
     std::vector<std::string> messages_;  // touched on thread_ only
     double manualNow_ = 0;               // touched on thread_ only
 };
+
+}  // namespace simulator

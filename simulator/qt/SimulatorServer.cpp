@@ -2,6 +2,8 @@
 
 #include <QLocalSocket>
 
+namespace simulator {
+
 namespace {
 constexpr int kScenarioTickMs = 50;
 }
@@ -64,15 +66,15 @@ void SimulatorServer::Accept() {
 void SimulatorServer::ReadFrom(QLocalSocket* socket) {
     const auto client = clients_.find(socket);
     if (client == clients_.end()) return;
-    ipcwire::FrameReader& reader = client->second;
+    ipc::wire::FrameReader& reader = client->second;
     const QByteArray bytes = socket->readAll();
     reader.Append(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                   static_cast<std::size_t>(bytes.size()));
     std::vector<std::uint8_t> body;
     for (;;) {
         const auto result = reader.Next(body);
-        if (result == ipcwire::FrameReader::Result::NeedMore) return;
-        if (result == ipcwire::FrameReader::Result::Broken) {
+        if (result == ipc::wire::FrameReader::Result::NeedMore) return;
+        if (result == ipc::wire::FrameReader::Result::Broken) {
             // The stream cannot be followed past a length like that: refuse
             // and hang up, so the client learns at once.
             const auto refusal = SimulatorState::Refusal({});
@@ -89,3 +91,5 @@ void SimulatorServer::ReadFrom(QLocalSocket* socket) {
                       static_cast<qint64>(answer.size()));
     }
 }
+
+}  // namespace simulator

@@ -12,6 +12,8 @@
 
 class QLocalSocket;
 
+namespace simulator {
+
 // Serves a SimulatorState on a local socket. Lives on one thread with an
 // event loop; every call must come from that thread. Its parts are its
 // children, so moveToThread takes them along.
@@ -43,7 +45,9 @@ class SimulatorServer : public QObject {
     SimulatorState& state_;
     QLocalServer server_;
     QTimer scenarioTimer_;
-    std::map<QLocalSocket*, ipcwire::FrameReader> clients_;
+    std::map<QLocalSocket*, ipc::wire::FrameReader> clients_;
     bool stopAnswering_ = false;
     bool refuseRequests_ = false;
 };
+
+}  // namespace simulator

@@ -12,6 +12,8 @@
 #include "fsuipc/core/IpcProtocol.h"
 #include "simulator/core/SimulatorState.h"
 
+namespace simulator {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -31,7 +33,7 @@ struct FakeWire {
     std::deque<std::uint8_t> inbound;
 };
 
-class FakeTransport : public IpcTransport {
+class FakeTransport : public ipc::IpcTransport {
   public:
     explicit FakeTransport(std::shared_ptr<FakeWire> wire) : wire_(std::move(wire)) {}
 
@@ -48,7 +50,7 @@ class FakeTransport : public IpcTransport {
         ++wire_->attempts;
         if (!wire_->connected || wire_->lost) return false;
         const Bytes body(bytes + 4, bytes + size);
-        EXPECT_EQ(ipcwire::GetU32(bytes), size - 4);
+        EXPECT_EQ(ipc::wire::GetU32(bytes), size - 4);
         const Bytes answer = wire_->respond ? wire_->respond(body) : wire_->simulator.Serve(body);
         wire_->inbound.insert(wire_->inbound.end(), answer.begin(), answer.end());
         return true;
@@ -70,8 +72,8 @@ class FakeTransport : public IpcTransport {
     std::shared_ptr<FakeWire> wire_;
 };
 
-IpcClientOptions FastOptions() {
-    IpcClientOptions options;
+ipc::IpcClientOptions FastOptions() {
+    ipc::IpcClientOptions options;
     options.tries = 4;
     options.pause = std::chrono::milliseconds(0);
     return options;
@@ -79,8 +81,8 @@ IpcClientOptions FastOptions() {
 
 class IpcClientTest : public ::testing::Test {
   protected:
-    void MakeClient(IpcClientOptions options = FastOptions()) {
-        client = std::make_unique<IpcClient>(std::make_unique<FakeTransport>(wire), options);
+    void MakeClient(ipc::IpcClientOptions options = FastOptions()) {
+        client = std::make_unique<ipc::IpcClient>(std::make_unique<FakeTransport>(wire), options);
     }
     void Open() {
         MakeClient();
@@ -88,20 +90,20 @@ class IpcClientTest : public ::testing::Test {
     }
 
     std::shared_ptr<FakeWire> wire = std::make_shared<FakeWire>();
-    std::unique_ptr<IpcClient> client;
+    std::unique_ptr<ipc::IpcClient> client;
     std::int32_t result = -1;
 };
 
 TEST(IpcResultTextTest, GivesTheStatusTextOfEveryCodeAndNothingOutside) {
-    EXPECT_EQ(IpcResultText(0), "Okay");
-    EXPECT_EQ(IpcResultText(2), "Cannot link to FSUIPC or WideClient");
-    EXPECT_EQ(IpcResultText(14),
+    EXPECT_EQ(ipc::IpcResultText(0), "Okay");
+    EXPECT_EQ(ipc::IpcResultText(2), "Cannot link to FSUIPC or WideClient");
+    EXPECT_EQ(ipc::IpcResultText(14),
               "Maybe running on WideClient, but FS not running on Server, or wrong FSUIPC");
-    EXPECT_EQ(IpcResultText(15),
+    EXPECT_EQ(ipc::IpcResultText(15),
               "Read or Write request cannot be added, memory for Process is full");
-    for (std::int32_t code = 0; code <= 15; ++code) EXPECT_NE(IpcResultText(code), "") << code;
-    EXPECT_EQ(IpcResultText(-1), "");
-    EXPECT_EQ(IpcResultText(16), "");
+    for (std::int32_t code = 0; code <= 15; ++code) EXPECT_NE(ipc::IpcResultText(code), "") << code;
+    EXPECT_EQ(ipc::IpcResultText(-1), "");
+    EXPECT_EQ(ipc::IpcResultText(16), "");
 }
 
 TEST_F(IpcClientTest, OpenReportsHowTheLinkCouldNotBeMade) {
@@ -116,7 +118,7 @@ TEST_F(IpcClientTest, OpenReportsHowTheLinkCouldNotBeMade) {
         const char* connectedTo;
     };
     SimulatorVersions old;
-    old.interfaceVersion = ipcwire::kMinimumInterfaceVersion - 1;
+    old.interfaceVersion = ipc::wire::kMinimumInterfaceVersion - 1;
     SimulatorVersions foreign;
     foreign.marker = 0x1234;
     const auto silent = [](const Bytes&) { return Bytes{}; };
@@ -162,7 +164,7 @@ TEST_F(IpcClientTest, OpenReportsHowTheLinkCouldNotBeMade) {
 // window (message, atom, area, view); the client takes that code as it is,
 // tries no further name and makes no exchange.
 TEST(IpcClientSetUpTest, AFailedSetUpEndsTheOpeningWithItsCode) {
-    struct FakeExchange : IpcExchange {
+    struct FakeExchange : ipc::IpcExchange {
         std::int32_t code = 0;
         std::vector<std::string>* attached;
         int* tries;
@@ -186,9 +188,9 @@ TEST(IpcClientSetUpTest, AFailedSetUpEndsTheOpeningWithItsCode) {
         exchange->code = code;
         exchange->attached = &attached;
         exchange->tries = &tries;
-        IpcClientOptions options = FastOptions();
+        ipc::IpcClientOptions options = FastOptions();
         options.serverNames = {"UIPCMAIN", "FS98MAIN", "THIRD"};
-        IpcClient client(std::move(exchange), options);
+        ipc::IpcClient client(std::move(exchange), options);
         std::int32_t result = -1;
         EXPECT_FALSE(client.OpenIpcLink(0, result));
         EXPECT_EQ(result, code);
@@ -371,7 +373,7 @@ TEST_F(IpcClientTest, ATryThatGetsNoAnswerIsRepeatedAndALateAnswerSkipped) {
 }
 
 TEST_F(IpcClientTest, EveryFailedTryIsFollowedByThePause) {
-    IpcClientOptions options = FastOptions();
+    ipc::IpcClientOptions options = FastOptions();
     options.tries = 3;
     options.pause = std::chrono::milliseconds(20);
     MakeClient(options);
@@ -386,3 +388,5 @@ TEST_F(IpcClientTest, EveryFailedTryIsFollowedByThePause) {
 }
 
 }  // namespace
+
+}  // namespace simulator

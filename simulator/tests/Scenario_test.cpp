@@ -7,6 +7,8 @@
 
 #include "common/core/RuntimeError.h"
 
+namespace simulator {
+
 namespace {
 
 using testing::StrEq;
@@ -56,7 +58,7 @@ TEST(AssignmentTest, PlacesEachValueAtItsOffsetInItsWidth) {
 }
 
 TEST(ScenarioTest, ReadsStepsInTheOrderTheyFallDue) {
-    const Lines lines = {
+    const common::Lines lines = {
         "# a flight",
         "",
         "5 press end",
@@ -137,7 +139,7 @@ TEST(ScenarioTest, ALineItCannotReadIsNamedWithWhatIsWrong) {
             [&] {
                 ParseScenario({"# first line is fine", c.line, "9 press end"});
             },
-            ThrowsMessage<RuntimeError>(StrEq(c.message)));
+            ThrowsMessage<common::RuntimeError>(StrEq(c.message)));
     }
 }
 
@@ -153,8 +155,11 @@ TEST(ScenarioTest, TheSampleFlightReadsAndEndsWithTheEndKey) {
 }
 
 TEST(ScenarioTest, AMissingFileCannotBeOpened) {
-    EXPECT_THAT([] { LoadScenario("/nonexistent/flight.txt"); },
-                ThrowsMessage<RuntimeError>(StrEq("Cannot open file /nonexistent/flight.txt")));
+    EXPECT_THAT(
+        [] { LoadScenario("/nonexistent/flight.txt"); },
+        ThrowsMessage<common::RuntimeError>(StrEq("Cannot open file /nonexistent/flight.txt")));
 }
 
 }  // namespace
+
+}  // namespace simulator

@@ -6,6 +6,8 @@
 
 #include "fsuipc/core/IpcProtocol.h"
 
+namespace simulator {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -14,17 +16,17 @@ using Bytes = std::vector<std::uint8_t>;
 struct Request {
     Bytes body = Bytes(4, 0);
     Request& Read(std::uint32_t offset, std::uint32_t size) {
-        ipcwire::AppendReadRecord(body, offset, size);
+        ipc::wire::AppendReadRecord(body, offset, size);
         return *this;
     }
     Request& Write(std::uint32_t offset, const Bytes& bytes) {
-        ipcwire::AppendWriteRecord(body, offset, static_cast<std::uint32_t>(bytes.size()),
-                                   bytes.data());
+        ipc::wire::AppendWriteRecord(body, offset, static_cast<std::uint32_t>(bytes.size()),
+                                     bytes.data());
         return *this;
     }
     Request& WriteU32(std::uint32_t offset, std::uint32_t value) {
         Bytes b(4);
-        ipcwire::PutU32(b.data(), value);
+        ipc::wire::PutU32(b.data(), value);
         return Write(offset, b);
     }
 };
@@ -37,8 +39,8 @@ struct Answer {
 Answer Serve(SimulatorState& state, const Request& request) {
     const Bytes frame = state.Serve(request.body);
     EXPECT_GE(frame.size(), 12u);
-    EXPECT_EQ(ipcwire::GetU32(frame.data()), frame.size() - 4);
-    return {ipcwire::GetU32(frame.data() + 8), Bytes(frame.begin() + 12, frame.end())};
+    EXPECT_EQ(ipc::wire::GetU32(frame.data()), frame.size() - 4);
+    return {ipc::wire::GetU32(frame.data() + 8), Bytes(frame.begin() + 12, frame.end())};
 }
 
 Bytes Text(const std::string& text, std::size_t size) {
@@ -53,7 +55,7 @@ TEST(SimulatorStateTest, CarriesOutARequestInOrder) {
                                       .Read(0x616C, 4)
                                       .Write(0x616C, {1, 2, 3, 4})
                                       .Read(0x616B, 6)
-                                      .Read(ipcwire::kInterfaceVersionOffset, 8));
+                                      .Read(ipc::wire::kInterfaceVersionOffset, 8));
     ASSERT_EQ(a.status, 0u);
     // versions: 0x19980005, 9, marker
     const Bytes expected = {0, 0, 0, 0, 0, 1, 2, 3, 4, 0, 5, 0, 0x98, 0x19, 9, 0, 0xDE, 0xFA};
@@ -72,17 +74,17 @@ TEST(SimulatorStateTest, RefusesAMalformedRequestWithoutCarryingOutAnyOfIt) {
         return b;
     };
     Bytes pastEnd, unknownKind, cutHeader, cutWrite, overLimit, zeroSizedTail;
-    ipcwire::AppendReadRecord(pastEnd, 0xFFFE, 4);
-    ipcwire::AppendU32(unknownKind, 3);
-    ipcwire::AppendU32(unknownKind, 0);
-    ipcwire::AppendU32(unknownKind, 0);
-    ipcwire::AppendReadRecord(cutHeader, 0, 4);
+    ipc::wire::AppendReadRecord(pastEnd, 0xFFFE, 4);
+    ipc::wire::AppendU32(unknownKind, 3);
+    ipc::wire::AppendU32(unknownKind, 0);
+    ipc::wire::AppendU32(unknownKind, 0);
+    ipc::wire::AppendReadRecord(cutHeader, 0, 4);
     cutHeader.pop_back();
-    ipcwire::AppendU32(cutWrite, ipcwire::kWriteRecord);
-    ipcwire::AppendU32(cutWrite, 0x100);
-    ipcwire::AppendU32(cutWrite, 8);
+    ipc::wire::AppendU32(cutWrite, ipc::wire::kWriteRecord);
+    ipc::wire::AppendU32(cutWrite, 0x100);
+    ipc::wire::AppendU32(cutWrite, 8);
     cutWrite.insert(cutWrite.end(), 7, 0);
-    ipcwire::AppendReadRecord(overLimit, 0, 32512 - 16 - 12 + 1);
+    ipc::wire::AppendReadRecord(overLimit, 0, 32512 - 16 - 12 + 1);
     const Case cases[] = {
         {"read past the offset space", with(pastEnd)},
         {"write past the offset space", Request().Write(0xFFFF, {1, 2}).body},
@@ -98,7 +100,7 @@ TEST(SimulatorStateTest, RefusesAMalformedRequestWithoutCarryingOutAnyOfIt) {
         SCOPED_TRACE(c.what);
         SimulatorState state;
         const Answer a = Serve(state, Request{c.body});
-        EXPECT_EQ(a.status, ipcwire::kRefused);
+        EXPECT_EQ(a.status, ipc::wire::kRefused);
         EXPECT_TRUE(a.data.empty());
         EXPECT_EQ(state.Space().ReadUnsigned(0x616C, 4), 0u);
     }
@@ -199,3 +201,5 @@ TEST(SimulatorStateTest, TheScenarioRunsOnItsClockFromTheFirstOpening) {
 }
 
 }  // namespace
+
+}  // namespace simulator

@@ -44,7 +44,7 @@ constexpr UINT kKeysMessage = WM_APP + 1;
 enum class Answering { Normally, Never, Zero };
 
 struct StandIn {
-    SimulatorState* state = nullptr;
+    simulator::SimulatorState* state = nullptr;
     UINT message = 0;
     Answering answering = Answering::Normally;
     HANDLE quit = nullptr;  // set once q is typed, also while a request is held
@@ -70,7 +70,7 @@ LRESULT ServeRequest(WPARAM atom) {
         MEMORY_BASIC_INFORMATION region{};
         std::size_t size = 0;
         if (VirtualQuery(view, &region, sizeof region) != 0) {
-            size = std::min<std::size_t>(region.RegionSize, ipcwire::kExchangeAreaSize);
+            size = std::min<std::size_t>(region.RegionSize, ipc::wire::kExchangeAreaSize);
         }
         served = g_standIn.state->ServeArea(view, size);
         UnmapViewOfFile(view);
@@ -98,7 +98,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         case kKeysMessage: {
             const char key = static_cast<char>(wParam);
-            if (!TakeKeys(*g_standIn.state, &key, 1)) DestroyWindow(window);
+            if (!simulator::TakeKeys(*g_standIn.state, &key, 1)) DestroyWindow(window);
             return 0;
         }
         case WM_DESTROY:
@@ -131,7 +131,7 @@ void ReadKeys(HWND window) {
 int main(int argc, char* argv[]) {
     std::string className = "UIPCMAIN";
     std::string scenarioPath;
-    SimulatorVersions versions;
+    simulator::SimulatorVersions versions;
     Answering answering = Answering::Normally;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -153,19 +153,19 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    std::vector<ScenarioStep> scenario;
+    std::vector<simulator::ScenarioStep> scenario;
     if (!scenarioPath.empty()) {
         try {
-            scenario = LoadScenario(scenarioPath);
-        } catch (const RuntimeError& e) {
+            scenario = simulator::LoadScenario(scenarioPath);
+        } catch (const common::RuntimeError& e) {
             std::fprintf(stderr, "simserver: %s: %s\n", scenarioPath.c_str(), e.what());
             return 2;
         }
     }
 
-    SimulatorState state(versions, std::move(scenario));
+    simulator::SimulatorState state(versions, std::move(scenario));
     state.SetMessageSink([](const std::string& text) {
-        std::printf("%s\n", MessageLine(text).c_str());
+        std::printf("%s\n", simulator::MessageLine(text).c_str());
         std::fflush(stdout);
     });
     state.SetNoteSink(Note);
@@ -199,7 +199,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     SetTimer(window, kScenarioTimer, kScenarioTickMs, nullptr);
-    Note("serving \"" + className + "\"; " + kStandInKeysHelp);
+    Note("serving \"" + className + "\"; " + simulator::kStandInKeysHelp);
 
     std::thread(ReadKeys, window).detach();
     MSG message;

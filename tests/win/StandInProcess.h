@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+namespace ipc {
+
 class StandInProcess {
   public:
     explicit StandInProcess(const std::vector<std::string>& switches = {}) {
@@ -129,3 +131,5 @@ class StandInProcess {
     std::mutex mutex_;
     std::string output_text_;
 };
+
+}  // namespace ipc

@@ -16,6 +16,8 @@
 #include "recorder/tests/FakeConnectionView.h"
 #include "tests/win/StandInProcess.h"
 
+namespace ipc {
+
 namespace {
 
 std::string FileBytes(const std::string& path) {
@@ -30,11 +32,11 @@ TEST(WindowsFlightTest, TheLinateLuganoFlightLogsWhatItLogsOnLinux) {
     std::filesystem::create_directories(folder);
 
     StandInProcess standIn({"--scenario", SCENARIOS_DIR "/linate_lugano.txt"});
-    const auto link = MakeWindowsIpcLink();  // the recorder's own tries and waits
-    FakeConnectionView view;
-    MemorySettingsStore store;
+    const auto link = ipc::MakeWindowsIpcLink();  // the recorder's own tries and waits
+    recorder::FakeConnectionView view;
+    common::MemorySettingsStore store;
     store.Write("", "FlightDir", folder.string());
-    Recorder recorder(*link, view, Locale{});
+    recorder::Recorder recorder(*link, view, common::Locale{});
     recorder.FormCreate(store);
 
     recorder.LConnettiClick();
@@ -47,7 +49,7 @@ TEST(WindowsFlightTest, TheLinateLuganoFlightLogsWhatItLogsOnLinux) {
         recorder.Timer1Timer();
         Sleep(200);
     }
-    ASSERT_EQ(recorder.GetState(), Recorder::State::Ended);
+    ASSERT_EQ(recorder.GetState(), recorder::Recorder::State::Ended);
     recorder.LChiudiClick();
 
     EXPECT_EQ(FileBytes((folder / "FS98.log").string()), FileBytes(FLIGHT_FIXTURES "/FS98.log"));
@@ -67,3 +69,5 @@ TEST(WindowsFlightTest, TheLinateLuganoFlightLogsWhatItLogsOnLinux) {
 }
 
 }  // namespace
+
+}  // namespace ipc

@@ -14,13 +14,15 @@
 #include "simulator/core/SimulatorState.h"
 #include "tests/win/StandInProcess.h"
 
+namespace ipc {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using std::chrono::milliseconds;
 
-IpcClientOptions Quick() {
-    IpcClientOptions options;
+ipc::IpcClientOptions Quick() {
+    ipc::IpcClientOptions options;
     options.tries = 3;
     options.tryTimeout = milliseconds(300);
     options.pause = milliseconds(10);
@@ -29,13 +31,13 @@ IpcClientOptions Quick() {
 
 // The link with a view of its exchange, to see what it holds.
 struct Link {
-    explicit Link(IpcClientOptions options = Quick()) {
-        auto owned = std::make_unique<WindowsIpcExchange>();
+    explicit Link(ipc::IpcClientOptions options = Quick()) {
+        auto owned = std::make_unique<ipc::WindowsIpcExchange>();
         exchange = owned.get();
-        client = std::make_unique<IpcClient>(std::move(owned), options);
+        client = std::make_unique<ipc::IpcClient>(std::move(owned), options);
     }
-    WindowsIpcExchange* exchange;
-    std::unique_ptr<IpcClient> client;
+    ipc::WindowsIpcExchange* exchange;
+    std::unique_ptr<ipc::IpcClient> client;
     std::int32_t result = -1;
 };
 
@@ -96,7 +98,7 @@ TEST(WindowsLinkTest, WritesAndTheRecordersSampleTravelInOneExchangeEach) {
     StandInProcess standIn;
     Link link;
     ASSERT_TRUE(link.client->OpenIpcLink(0, link.result)) << link.result;
-    const auto& fields = SimSnapshotFields();
+    const auto& fields = simulator::SimSnapshotFields();
     ASSERT_EQ(fields.size(), 22u);
     std::vector<Bytes> written, read;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -114,8 +116,10 @@ TEST(WindowsLinkTest, WritesAndTheRecordersSampleTravelInOneExchangeEach) {
     // A message, as the recorder shows one: the text, then the control word.
     char text[128] = "Welcome on board";
     const std::uint16_t show = 5;
-    ASSERT_TRUE(link.client->QueueIpcWrite(SimulatorState::kMessageText, 128, text, link.result));
-    ASSERT_TRUE(link.client->QueueIpcWrite(SimulatorState::kDisplayControl, 2, &show, link.result));
+    ASSERT_TRUE(link.client->QueueIpcWrite(simulator::SimulatorState::kMessageText, 128, text,
+                                           link.result));
+    ASSERT_TRUE(link.client->QueueIpcWrite(simulator::SimulatorState::kDisplayControl, 2, &show,
+                                           link.result));
     ASSERT_TRUE(link.client->ProcessIpcQueue(link.result)) << link.result;
 
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -143,23 +147,25 @@ TEST(WindowsLinkTest, APressedHotKeyReadsBackDifferently) {
     Link link;
     ASSERT_TRUE(link.client->OpenIpcLink(0, link.result));
     const std::uint32_t armed[2] = {0x103BD, 0x103BE};
-    ASSERT_TRUE(link.client->QueueIpcWrite(SimulatorState::kWaypointSlot, 8, armed, link.result));
+    ASSERT_TRUE(link.client->QueueIpcWrite(simulator::SimulatorState::kWaypointSlot, 8, armed,
+                                           link.result));
     ASSERT_TRUE(link.client->ProcessIpcQueue(link.result));
     const auto slotsAfter = [&](const char* keys) {
         standIn.Type(keys);
         std::uint32_t slots[2] = {armed[0], armed[1]};
         // The key reaches the stand-in's window on its own time.
         for (int i = 0; i < 200 && std::memcmp(slots, armed, sizeof slots) == 0; ++i) {
-            EXPECT_TRUE(
-                link.client->QueueIpcRead(SimulatorState::kWaypointSlot, 8, slots, link.result));
+            EXPECT_TRUE(link.client->QueueIpcRead(simulator::SimulatorState::kWaypointSlot, 8,
+                                                  slots, link.result));
             EXPECT_TRUE(link.client->ProcessIpcQueue(link.result));
             Sleep(20);
         }
         return std::vector<std::uint32_t>{slots[0], slots[1]};
     };
-    const std::uint32_t pressed = SimulatorState::kPressedFlag;
+    const std::uint32_t pressed = simulator::SimulatorState::kPressedFlag;
     EXPECT_EQ(slotsAfter("w\n"), (std::vector<std::uint32_t>{armed[0] ^ pressed, armed[1]}));
-    ASSERT_TRUE(link.client->QueueIpcWrite(SimulatorState::kWaypointSlot, 4, armed, link.result));
+    ASSERT_TRUE(link.client->QueueIpcWrite(simulator::SimulatorState::kWaypointSlot, 4, armed,
+                                           link.result));
     ASSERT_TRUE(link.client->ProcessIpcQueue(link.result));
     EXPECT_EQ(slotsAfter("e\n"), (std::vector<std::uint32_t>{armed[0], armed[1] ^ pressed}));
 }
@@ -235,3 +241,5 @@ TEST(WindowsLinkTest, TheAreaTakesTheQueueUpToTheLimitAndNoFurther) {
 }
 
 }  // namespace
+
+}  // namespace ipc

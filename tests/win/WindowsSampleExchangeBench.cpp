@@ -17,14 +17,14 @@
 int main() {
     constexpr int kWarmUp = 200;
     constexpr int kExchanges = 5000;
-    StandInProcess standIn;
-    const auto link = MakeWindowsIpcLink();
+    ipc::StandInProcess standIn;
+    const auto link = ipc::MakeWindowsIpcLink();
     std::int32_t result = -1;
     if (!link->OpenIpcLink(0, result)) {
         std::fprintf(stderr, "the link does not open: %d\n", result);
         return 1;
     }
-    const auto& fields = SimSnapshotFields();
+    const auto& fields = simulator::SimSnapshotFields();
     std::vector<std::vector<std::uint8_t>> values;
     for (const auto& f : fields) values.emplace_back(f.readSize);
     std::vector<double> micros;

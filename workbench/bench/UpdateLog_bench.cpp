@@ -5,6 +5,8 @@
 #include "workbench/tests/FakeServices.h"
 #include "workbench/tests/UpdateLogFixture.h"
 
+namespace workbench {
+
 namespace {
 
 constexpr int kCheckpoints = 500;
@@ -16,16 +18,16 @@ std::string TwoDigits(int n) {
 // The page always hands out the prepared report, so every run is a first merge.
 class PreparedPage : public flight::FakePage {
   public:
-    explicit PreparedPage(Lines report) : FakePage(std::move(report)) {}
-    void SetEditorLines(const Lines& lines) override { merged = lines; }
-    Lines merged;
+    explicit PreparedPage(common::Lines report) : FakePage(std::move(report)) {}
+    void SetEditorLines(const common::Lines& lines) override { merged = lines; }
+    common::Lines merged;
 };
 
 // A flight of kCheckpoints log lines, the departure included, a minute apart
 // from 06:00, over legs of 10 to 19 miles.
 void UpdateLogOf500Checkpoints(benchmark::State& state) {
-    Lines rows = {"LIRF    |      |      | 310|      |      |  -/9999|-    |06:00|"};
-    Lines log;
+    common::Lines rows = {"LIRF    |      |      | 310|      |      |  -/9999|-    |06:00|"};
+    common::Lines log;
     for (int i = 0; i < kCheckpoints; ++i) {
         const int minutes = 6 * 60 + i;
         const std::string clock = std::to_string(minutes / 60) + ":" + TwoDigits(minutes % 60);
@@ -39,12 +41,12 @@ void UpdateLogOf500Checkpoints(benchmark::State& state) {
         rows.push_back(flight::kActualRow);
     }
 
-    const ScratchFolder folder;
-    SaveLines(folder.File(kFlightLogName), log);
+    const common::ScratchFolder folder;
+    common::SaveLines(folder.File(kFlightLogName), log);
 
     PreparedPage page(flight::Report(rows));
     FakeDialogs dialogs;
-    const Locale locale;
+    const common::Locale locale;
     for (auto _ : state) {
         const bool merged = UpdateLog(page, folder.Path(), locale, dialogs);
         benchmark::DoNotOptimize(merged);
@@ -55,3 +57,5 @@ void UpdateLogOf500Checkpoints(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(UpdateLogOf500Checkpoints)->Unit(benchmark::kMillisecond);
+
+}  // namespace workbench

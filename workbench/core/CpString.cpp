@@ -1,5 +1,7 @@
 #include "workbench/core/CpString.h"
 
+namespace workbench {
+
 std::string LeftCopy(const std::string& text, int n) {
     if (n < 1) return {};
     return text.substr(0, static_cast<std::size_t>(n));
@@ -35,3 +37,5 @@ std::string GetField(const std::string& line, int n, char separator) {
     while (!field.empty() && static_cast<unsigned char>(field.back()) <= 32) field.pop_back();
     return field;
 }
+
+}  // namespace workbench

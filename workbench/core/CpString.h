@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace workbench {
+
 // Positions and fields of a separated line.
 std::string LeftCopy(const std::string& text, int n);
 std::string RightCopy(const std::string& text, int n);
@@ -13,3 +15,5 @@ std::int16_t FieldCount(const std::string& line, char separator);
 // '' for an empty line or a field past the last. A line that ends with the
 // separator has an empty last field.
 std::string GetField(const std::string& line, int n, char separator);
+
+}  // namespace workbench

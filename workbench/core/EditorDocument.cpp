@@ -1,5 +1,7 @@
 #include "workbench/core/EditorDocument.h"
 
+namespace workbench {
+
 namespace {
 
 #ifdef _WIN32
@@ -25,18 +27,18 @@ std::string BackupPath(const std::string& path) {
     return path.substr(0, dot) + ".BAK";
 }
 
-Lines LoadDocument(const std::string& path) {
+common::Lines LoadDocument(const std::string& path) {
     // The editor holds a NUL like any character, so the text goes on past it;
     // cut there, a save would write back only the part before it.
-    return SplitLinesToEnd(ReadFileBytes(path));
+    return common::SplitLinesToEnd(common::ReadFileBytes(path));
 }
 
-void SaveDocument(const std::string& path, const Lines& lines) {
-    ReplaceFile(path, JoinLines(lines), BackupPath(path));
+void SaveDocument(const std::string& path, const common::Lines& lines) {
+    common::ReplaceFile(path, common::JoinLines(lines), BackupPath(path));
 }
 
-FileDialogOptions OpenDialogOptions(const std::string& initialDir) {
-    FileDialogOptions options;
+common::FileDialogOptions OpenDialogOptions(const std::string& initialDir) {
+    common::FileDialogOptions options;
     options.filter =
         "Text Files (*.txt) | *.txt |ACS-GPS|*.prg|Report log|*.log|FS2000 plan|*.pln| All Files "
         "(*.*) |*.*";
@@ -47,8 +49,10 @@ FileDialogOptions OpenDialogOptions(const std::string& initialDir) {
     return options;
 }
 
-FileDialogOptions SaveDialogOptions(const std::string& currentFile) {
-    FileDialogOptions options;
+common::FileDialogOptions SaveDialogOptions(const std::string& currentFile) {
+    common::FileDialogOptions options;
     options.fileName = currentFile;
     return options;
 }
+
+}  // namespace workbench

@@ -5,6 +5,8 @@
 #include "common/core/Dialogs.h"
 #include "common/core/LineFile.h"
 
+namespace workbench {
+
 // The report editor's files: how a document is read and written, where its
 // one-generation backup goes, and the dialogs that choose it.
 
@@ -26,7 +28,7 @@ std::string BackupPath(const std::string& path);
 
 // The whole file as the editor's lines, every byte up to its end (NUL bytes
 // too); "Cannot open file %s" when it cannot be read.
-Lines LoadDocument(const std::string& path);
+common::Lines LoadDocument(const std::string& path);
 
 // Replaces the file with the lines, the file it held becoming its backup
 // (BackupPath) in the same step; where there was no file, that backup goes. A
@@ -34,9 +36,11 @@ Lines LoadDocument(const std::string& path);
 // that cannot be written (read-only, a folder without write access or gone) is
 // "Cannot create file %s"; after any failure the file and its backup hold what
 // they held.
-void SaveDocument(const std::string& path, const Lines& lines);
+void SaveDocument(const std::string& path, const common::Lines& lines);
 
 // The open dialog as the page runs it, looking first in `initialDir`.
-FileDialogOptions OpenDialogOptions(const std::string& initialDir);
+common::FileDialogOptions OpenDialogOptions(const std::string& initialDir);
 // The save dialog, offering the bound file's name.
-FileDialogOptions SaveDialogOptions(const std::string& currentFile);
+common::FileDialogOptions SaveDialogOptions(const std::string& currentFile);
+
+}  // namespace workbench

@@ -6,17 +6,19 @@
 #include "common/core/RuntimeError.h"
 #include "common/core/TextConvert.h"
 
+namespace workbench {
+
 namespace {
 
 std::int32_t Sum(std::int64_t value) {
     if (value < std::numeric_limits<std::int32_t>::min() ||
         value > std::numeric_limits<std::int32_t>::max())
-        throw errors::RangeCheck();
+        throw common::errors::RangeCheck();
     return static_cast<std::int32_t>(value);
 }
 
 std::int32_t ToFigure(long double value) {
-    return Sum(RoundToInt64(value));
+    return Sum(common::RoundToInt64(value));
 }
 
 std::int32_t Liters(std::int32_t gallons) {
@@ -31,10 +33,10 @@ std::string Num(std::int32_t n) {
 
 FuelFigures ComputeFuelFigures(std::int32_t minutes, double gallons) {
     const long double perHour = static_cast<long double>(gallons) * 60.0L;
-    if (!std::isfinite(perHour)) throw errors::InvalidFloatOperation();
+    if (!std::isfinite(perHour)) throw common::errors::InvalidFloatOperation();
     if (minutes == 0) {
-        if (perHour == 0.0L) throw errors::InvalidFloatOperation();
-        throw errors::DivisionByZero();
+        if (perHour == 0.0L) throw common::errors::InvalidFloatOperation();
+        throw common::errors::DivisionByZero();
     }
     FuelFigures f;
     f.minutes = minutes;
@@ -49,13 +51,13 @@ FuelFigures ComputeFuelFigures(std::int32_t minutes, double gallons) {
     return f;
 }
 
-bool RewriteFuelBlock(Lines& lines, const FuelFigures& f, std::string_view rateSuffix) {
+bool RewriteFuelBlock(common::Lines& lines, const FuelFigures& f, std::string_view rateSuffix) {
     std::size_t i = 0;
     while (i < lines.size() && lines[i].find("Fuel rate:") == std::string::npos) ++i;
     if (i == lines.size()) return false;
     for (std::size_t below : {2, 4, 5, 7})
         if (i + below >= lines.size())
-            throw errors::ListIndexOutOfBounds(static_cast<long long>(i + below));
+            throw common::errors::ListIndexOutOfBounds(static_cast<long long>(i + below));
 
     lines[i] = "Fuel rate: " + Num(f.rate) + std::string(rateSuffix);
     lines[i + 2] = "Subtotal to first landing - Minutes/Gallons(Liters):" + Num(f.minutes) + "/" +
@@ -71,13 +73,15 @@ bool RewriteFuelBlock(Lines& lines, const FuelFigures& f, std::string_view rateS
     return true;
 }
 
-bool WriteCalculatedFuelBlock(Lines& lines, std::int32_t minutes, double gallons) {
+bool WriteCalculatedFuelBlock(common::Lines& lines, std::int32_t minutes, double gallons) {
     return RewriteFuelBlock(lines, ComputeFuelFigures(minutes, gallons), kCalculatedRateSuffix);
 }
 
 void WriteEstimatedFuelBlock(const std::string& tempFile, std::int32_t minutes, double gallons) {
-    Lines lines = LoadLines(tempFile);
+    common::Lines lines = common::LoadLines(tempFile);
     const FuelFigures figures = ComputeFuelFigures(minutes, gallons);
     RewriteFuelBlock(lines, figures, kEstimatedRateSuffix);
-    SaveLines(tempFile, lines);
+    common::SaveLines(tempFile, lines);
 }
+
+}  // namespace workbench

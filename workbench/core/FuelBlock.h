@@ -6,6 +6,8 @@
 
 #include "common/core/LineFile.h"
 
+namespace workbench {
+
 // The fuel block in the tail of a navigation-log report: the rate line and the
 // subtotal, reserve, taxi and total lines below it, each in gallons with the
 // liters in brackets.
@@ -43,13 +45,16 @@ FuelFigures ComputeFuelFigures(std::int32_t minutes, double gallons);
 // short by hand (fewer than seven lines after the rate line) is
 // "List index out of bounds (%d)" for the first missing line, again with
 // nothing changed.
-bool RewriteFuelBlock(Lines& lines, const FuelFigures& figures, std::string_view rateSuffix);
+bool RewriteFuelBlock(common::Lines& lines, const FuelFigures& figures,
+                      std::string_view rateSuffix);
 
 // Update Log's variant: flown minutes and the fuel used, on the editor's lines
 // (which the pilot saves himself). Throws before any line changes.
-bool WriteCalculatedFuelBlock(Lines& lines, std::int32_t minutes, double gallons);
+bool WriteCalculatedFuelBlock(common::Lines& lines, std::int32_t minutes, double gallons);
 
 // Report preparation's variant: planned minutes and the planner's required
 // gallons, on the working file, which is written back whole whether or not a
 // block was found. A failing figure leaves the file as it was.
 void WriteEstimatedFuelBlock(const std::string& tempFile, std::int32_t minutes, double gallons);
+
+}  // namespace workbench

@@ -5,15 +5,17 @@
 #include "common/core/StringRoutines.h"
 #include "workbench/core/TimeText.h"
 
+namespace workbench {
+
 namespace report {
 
 namespace {
 
 std::string Dashes(int n) {
-    return RepeatChar('-', n);
+    return common::RepeatChar('-', n);
 }
 std::string Blanks(int n) {
-    return RepeatChar(' ', n);
+    return common::RepeatChar(' ', n);
 }
 
 // Each field followed by its separator, so a row ends with "|".
@@ -27,7 +29,7 @@ std::string Row(std::initializer_list<std::string> fields) {
 }
 
 std::string ZeroFilled(std::int32_t n, int width) {
-    return PadLeft('0', IntToText(n), width);
+    return common::PadLeft('0', IntToText(n), width);
 }
 
 const char* const kDataHeader =
@@ -37,7 +39,7 @@ const char* const kBlankDataRow =
 
 }  // namespace
 
-Lines Testa() {
+common::Lines Testa() {
     return {
         "VELMARA AIRLINES" + Blanks(31) + "NAVIGATION LOG",
         Dashes(66),
@@ -53,7 +55,7 @@ Lines Testa() {
     };
 }
 
-Lines Coda() {
+common::Lines Coda() {
     return {
         Dashes(67),
         Row({"Alternat", Blanks(6), Blanks(6), Blanks(4), Blanks(6), Blanks(6), Blanks(8),
@@ -110,7 +112,7 @@ std::string DepartRow(const std::string& name, const std::string& heading,
 }
 
 std::string PlannedRow(const PlannedRowFields& r) {
-    return Row({PadRight(' ', r.name, 8), r.vor, r.ndb, r.heading, r.altitude, Blanks(6),
+    return Row({common::PadRight(' ', r.name, 8), r.vor, r.ndb, r.heading, r.altitude, Blanks(6),
                 ZeroFilled(r.leg, 3) + "/" + ZeroFilled(r.remaining, 4), r.eteMinutes + Blanks(3),
                 r.eto});
 }
@@ -127,3 +129,5 @@ std::string TotalsLine(std::int32_t totalDistance, const std::string& totalTime,
 }
 
 }  // namespace report
+
+}  // namespace workbench

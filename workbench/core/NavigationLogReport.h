@@ -7,6 +7,8 @@
 
 #include "common/core/LineFile.h"
 
+namespace workbench {
+
 // The layout of "Report.log": the head and tail templates and the builders of
 // the table's rows and of the totals line. Every reader of the report finds
 // its place by the marker texts below, never by line numbers, since the
@@ -37,8 +39,8 @@ inline constexpr int kTestaClearanceLine = 6;
 inline constexpr int kCodaPreparedByLine = 36;
 
 // The head (11 lines) and the tail (38 lines) as a fresh page holds them.
-Lines Testa();
-Lines Coda();
+common::Lines Testa();
+common::Lines Coda();
 
 // The line between the table and the totals: 67 "-".
 std::string DashLine();
@@ -71,3 +73,5 @@ std::string TotalsLine(std::int32_t totalDistance, const std::string& totalTime,
                        const std::string& approachTime);
 
 }  // namespace report
+
+}  // namespace workbench

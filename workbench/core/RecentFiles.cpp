@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace workbench {
+
 namespace {
 
 bool IsBlank(const std::string& text) {
@@ -27,8 +29,9 @@ std::string EscapeAccelerators(const std::string& text) {
 }  // namespace
 
 std::vector<std::string>::iterator RecentFiles::Find(const std::string& path) {
-    return std::find_if(entries_.begin(), entries_.end(),
-                        [&](const std::string& e) { return SameNameIgnoringCase(e, path); });
+    return std::find_if(entries_.begin(), entries_.end(), [&](const std::string& e) {
+        return common::SameNameIgnoringCase(e, path);
+    });
 }
 
 void RecentFiles::Add(const std::string& path) {
@@ -45,19 +48,19 @@ void RecentFiles::Remove(const std::string& path) {
     if (auto known = Find(path); known != entries_.end()) entries_.erase(known);
 }
 
-void RecentFiles::Load(SettingsStore& store) {
+void RecentFiles::Load(common::SettingsStore& store) {
     entries_.clear();
     for (std::size_t i = 0; i < kMaxEntries; ++i) {
-        auto value = store.ReadValue(settings::kFilesSubkey, ValueName(i));
+        auto value = store.ReadValue(common::settings::kFilesSubkey, ValueName(i));
         if (!value || value->empty()) break;
         entries_.push_back(*value);
     }
 }
 
-void RecentFiles::Save(SettingsStore& store) const {
-    store.DeleteSubkey(settings::kFilesSubkey);
+void RecentFiles::Save(common::SettingsStore& store) const {
+    store.DeleteSubkey(common::settings::kFilesSubkey);
     for (std::size_t i = 0; i < entries_.size(); ++i)
-        store.Write(settings::kFilesSubkey, ValueName(i), entries_[i]);
+        store.Write(common::settings::kFilesSubkey, ValueName(i), entries_[i]);
 }
 
 std::vector<RecentFiles::MenuItem> RecentFiles::Menu() const {
@@ -72,3 +75,5 @@ std::vector<RecentFiles::MenuItem> RecentFiles::Menu() const {
     items.push_back({Kind::ClearList, "Clear List...", "", "Clear recent files list", true});
     return items;
 }
+
+}  // namespace workbench

@@ -6,6 +6,8 @@
 
 #include "common/core/SettingsStore.h"
 
+namespace workbench {
+
 // The report editor's list of the files used most recently, newest first.
 // A path is one entry whatever the case of its letters, and keeps the
 // spelling it was first stored with.
@@ -34,9 +36,9 @@ class RecentFiles {
 
     // Replaces the list with the values H0, H1, ... of the subkey, up to the
     // first one that is missing or empty.
-    void Load(SettingsStore& store);
+    void Load(common::SettingsStore& store);
     // Deletes the subkey and writes one value per entry, newest as H0.
-    void Save(SettingsStore& store) const;
+    void Save(common::SettingsStore& store) const;
 
     // "&1 path" and on, a separator and "Clear List..."; a single disabled
     // "(None)" for an empty list.
@@ -46,3 +48,5 @@ class RecentFiles {
     std::vector<std::string>::iterator Find(const std::string& path);
     std::vector<std::string> entries_;
 };
+
+}  // namespace workbench

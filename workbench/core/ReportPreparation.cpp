@@ -9,6 +9,8 @@
 #include "workbench/core/CpString.h"
 #include "workbench/core/FuelBlock.h"
 
+namespace workbench {
+
 namespace {
 
 // Characters first..last of a line, counted from 1; what exists of them when
@@ -34,7 +36,8 @@ std::string LinePlace(std::size_t index) {
 // character; a field too short to hold one cannot be a time, and guessing at
 // it would put a wrong time into the report.
 std::string WithSeparator(std::string time, char separator, std::size_t lineIndex) {
-    if (time.size() < 3) throw RuntimeError(LinePlace(lineIndex) + " has no time in columns 88-92");
+    if (time.size() < 3)
+        throw common::RuntimeError(LinePlace(lineIndex) + " has no time in columns 88-92");
     time[2] = separator;
     return time;
 }
@@ -57,7 +60,7 @@ std::optional<std::string> AltitudeText(const std::string& line) {
         offset = 11;
     }
     if (at == std::string::npos) return std::nullopt;
-    return PadRight(' ', Columns(line, at + offset + 1, at + offset + 5), 6);
+    return common::PadRight(' ', Columns(line, at + offset + 1, at + offset + 5), 6);
 }
 
 bool IsRowLine(const std::string& line) {
@@ -87,18 +90,18 @@ Checkpoint ReadCheckpoint(const std::string& line) {
     } else {
         c.name = Columns(line, 15, 22);
     }
-    c.name = PadRight(' ', c.name, 8);
+    c.name = common::PadRight(' ', c.name, 8);
     return c;
 }
 
 }  // namespace
 
-ReportPreparation::ReportPreparation(Dialogs& dialogs, FileServices& files)
+ReportPreparation::ReportPreparation(common::Dialogs& dialogs, common::FileServices& files)
     : dialogs_(dialogs), files_(files) {}
 
-void ReportPreparation::SaveWorkingFile(const Lines& lines) const {
-    if (TempFile.empty()) throw errors::CannotCreateFile(TempFile);
-    SaveLines(TempFile, lines);
+void ReportPreparation::SaveWorkingFile(const common::Lines& lines) const {
+    if (TempFile.empty()) throw common::errors::CannotCreateFile(TempFile);
+    common::SaveLines(TempFile, lines);
 }
 
 // What one run of Prepare Log reads from the export and carries from step to
@@ -125,8 +128,9 @@ struct ReportPreparation::RunValues {
     int noteIndex = 1;
 };
 
-bool ReportPreparation::Flightplanner(Lines& shown, Lines& working, const PilotSettings& settings,
-                                      const Locale& locale, const Date& today) {
+bool ReportPreparation::Flightplanner(common::Lines& shown, common::Lines& working,
+                                      const common::PilotSettings& settings,
+                                      const common::Locale& locale, const common::Date& today) {
     if (LeftCopy(shown.empty() ? std::string() : shown.front(), 13) != "Flightplanner") {
         dialogs_.ShowError(kNoFileMessage);
         return false;
@@ -139,74 +143,74 @@ bool ReportPreparation::Flightplanner(Lines& shown, Lines& working, const PilotS
 
     ReadDeparture(working, run);
     ReadMarkers(working, locale.timeSeparator, run);
-    const std::int32_t fuelRequired = TextToInt(run.fuelText);
+    const std::int32_t fuelRequired = common::TextToInt(run.fuelText);
     AppendTesta(shown, settings.PilotName);
     StartTable(locale.timeSeparator, run);
     AppendRows(shown, working, locale, run);
     AppendTotals(shown, locale, run);
-    LineAt(shown, report::kTestaClearanceLine) += DepartureIdent;
+    common::LineAt(shown, report::kTestaClearanceLine) += DepartureIdent;
 
     AddDateAndClearance(shown, locale, today);
     // The page is emptied before it reloads: a working file that cannot be
     // read leaves it empty, as it always has.
     shown.clear();
-    shown = LoadLines(TempFile);
+    shown = common::LoadLines(TempFile);
     AppendCoda(shown, settings);
 
     AddAircraftAndTakeoffTime(shown, run.departTime, run.aircraft);
     shown.clear();
-    shown = LoadLines(TempFile);
+    shown = common::LoadLines(TempFile);
 
     WriteEstimatedFuelBlock(TempFile, run.totalMinutes, fuelRequired);
-    shown = LoadLines(TempFile);
+    shown = common::LoadLines(TempFile);
 
-    SaveLines(JoinPath(settings.FlightDir, kReportFileName), shown);
+    common::SaveLines(common::JoinPath(settings.FlightDir, kReportFileName), shown);
     working = shown;
     return true;
 }
 
-void ReportPreparation::ReadDeparture(const Lines& working, RunValues& run) {
+void ReportPreparation::ReadDeparture(const common::Lines& working, RunValues& run) {
     for (std::size_t i = 0; i < working.size(); ++i)
         if (Contains(working[i], "#")) {
             run.hashLine = i;
             break;
         }
-    run.departLine = LineAt(working, run.hashLine + 2);
+    run.departLine = common::LineAt(working, run.hashLine + 2);
     DepartureIdent = Columns(run.departLine, 19, 26);
-    run.distanceLine = LineAt(working, run.hashLine + 3);
+    run.distanceLine = common::LineAt(working, run.hashLine + 3);
     run.firstTime = Columns(run.distanceLine, 88, 92);
 }
 
-void ReportPreparation::ReadMarkers(const Lines& working, char separator, RunValues& run) {
+void ReportPreparation::ReadMarkers(const common::Lines& working, char separator, RunValues& run) {
     for (std::size_t i = 7; i < working.size(); ++i) {
         const std::string& line = working[i];
         if (Contains(line, "Aircraft:")) run.aircraft = Columns(line, 15, 34);
         if (Contains(line, "--> Approach")) {
-            run.approachDist = TextToInt(Columns(line, 80, 82));
+            run.approachDist = common::TextToInt(Columns(line, 80, 82));
             run.approachTime = WithSeparator(Columns(line, 88, 92), separator, i);
         }
         if (Contains(line, "Arrive:")) run.arriveTime = Columns(line, 88, 92);
         if (const std::size_t at = line.find("gallons fuel required"); at != std::string::npos)
-            run.fuelText = RemoveBlanks(FuelText(line, at));
+            run.fuelText = common::RemoveBlanks(FuelText(line, at));
     }
 }
 
-void ReportPreparation::AppendTesta(Lines& shown, const std::string& pilotName) {
+void ReportPreparation::AppendTesta(common::Lines& shown, const std::string& pilotName) {
     if (Testa.at(report::kTestaPilotLine) == report::kPilotLabel)
         Testa[report::kTestaPilotLine] += pilotName;
     shown.insert(shown.end(), Testa.begin(), Testa.end());
 }
 
 void ReportPreparation::StartTable(char separator, RunValues& run) {
-    run.totalDistance = TextToInt(Columns(run.distanceLine, 79, 82));
+    run.totalDistance = common::TextToInt(Columns(run.distanceLine, 79, 82));
     run.remaining = run.totalDistance;
     run.departTime = Columns(run.departLine, 88, 89) + separator + Columns(run.departLine, 91, 92);
     run.previous = run.departTime;
     run.clockMode = run.firstTime == run.arriveTime;
 }
 
-void ReportPreparation::AppendRows(Lines& shown, const Lines& working, const Locale& locale,
-                                   RunValues& run) {
+void ReportPreparation::AppendRows(common::Lines& shown, const common::Lines& working,
+                                   const common::Locale& locale, RunValues& run) {
     for (std::size_t i = run.hashLine + 2; i < working.size(); ++i) {
         const std::string& line = working[i];
         if (line.empty()) continue;
@@ -225,12 +229,12 @@ void ReportPreparation::AppendRows(Lines& shown, const Lines& working, const Loc
     }
 }
 
-void ReportPreparation::AppendCheckpoint(Lines& shown, const std::string& line,
-                                         std::size_t lineIndex, const Locale& locale,
+void ReportPreparation::AppendCheckpoint(common::Lines& shown, const std::string& line,
+                                         std::size_t lineIndex, const common::Locale& locale,
                                          RunValues& run) {
     const char sep = locale.timeSeparator;
     const bool arrival = Columns(line, 5, 10) == "Arrive";
-    std::int32_t leg = TextToInt(Columns(line, 80, 82));
+    std::int32_t leg = common::TextToInt(Columns(line, 80, 82));
     if (arrival) leg += run.approachDist;
     run.remaining -= leg;
 
@@ -239,13 +243,14 @@ void ReportPreparation::AppendCheckpoint(Lines& shown, const std::string& line,
     if (run.clockMode) {
         eto = WithSeparator(Columns(line, 88, 92), sep, lineIndex);
         // A checkpoint earlier than the one before is past midnight.
-        double sinceLast = TextToTime(eto, locale) - TextToTime(run.previous, locale);
+        double sinceLast =
+            common::TextToTime(eto, locale) - common::TextToTime(run.previous, locale);
         if (sinceLast < 0) sinceLast += 1.0;
-        eteMinutes = Columns(HourMinuteText(sinceLast, locale), 4, 5);
+        eteMinutes = Columns(common::HourMinuteText(sinceLast, locale), 4, 5);
     } else {
         const std::string legTime = WithSeparator(Columns(line, 88, 92), sep, lineIndex);
-        eto =
-            HourMinuteText(TextToTime(run.previous, locale) + TextToTime(legTime, locale), locale);
+        eto = common::HourMinuteText(
+            common::TextToTime(run.previous, locale) + common::TextToTime(legTime, locale), locale);
         eteMinutes = Columns(legTime, 4, 5);
     }
     run.previous = eto;
@@ -267,43 +272,48 @@ void ReportPreparation::AppendCheckpoint(Lines& shown, const std::string& line,
     const std::string actual = report::ActualTimeRow(sep);
 
     // The planned total is a 16-bit figure: it wraps as it always has.
-    run.totalMinutes = static_cast<std::int16_t>(run.totalMinutes + TextToInt(RemoveBlanks(ete)));
+    run.totalMinutes =
+        static_cast<std::int16_t>(run.totalMinutes + common::TextToInt(common::RemoveBlanks(ete)));
 
-    if (run.noteIndex <= kNoteCount) ClearanceNotes[run.noteIndex - 1] = RemoveBlanks(point.name);
+    if (run.noteIndex <= kNoteCount)
+        ClearanceNotes[run.noteIndex - 1] = common::RemoveBlanks(point.name);
     ++run.noteIndex;
 
     shown.push_back(planned);
     shown.push_back(actual);
 }
 
-void ReportPreparation::AppendTotals(Lines& shown, const Locale& locale, RunValues& run) {
+void ReportPreparation::AppendTotals(common::Lines& shown, const common::Locale& locale,
+                                     RunValues& run) {
     if (run.clockMode && run.approachDist > 0)
-        run.approachTime = LongTimeText(
-            TextToTime(run.previous, locale) - TextToTime(run.approachTime, locale), locale);
+        run.approachTime = common::LongTimeText(
+            common::TextToTime(run.previous, locale) - common::TextToTime(run.approachTime, locale),
+            locale);
     run.approachTime = LeftCopy(run.approachTime, 5);
 
     shown.push_back(report::DashLine());
-    if (!run.totalLine) throw RuntimeError("The flight plan has no \"Total:\" line");
+    if (!run.totalLine) throw common::RuntimeError("The flight plan has no \"Total:\" line");
     run.totalTime = WithSeparator(run.totalTime, locale.timeSeparator, *run.totalLine);
     shown.push_back(report::TotalsLine(run.totalDistance, run.totalTime, run.approachTime));
 }
 
-void ReportPreparation::AppendCoda(Lines& shown, const PilotSettings& settings) {
+void ReportPreparation::AppendCoda(common::Lines& shown, const common::PilotSettings& settings) {
     if (Coda.at(report::kCodaPreparedByLine) == report::kPreparedByLabel)
         Coda[report::kCodaPreparedByLine] += settings.ID + " " + settings.Number;
     shown.insert(shown.end(), Coda.begin(), Coda.end());
 }
 
-void ReportPreparation::AddDateAndClearance(const Lines& shown, const Locale& locale,
-                                            const Date& today) {
-    DateText = ShortDateText(today, locale);
-    Lines lines = shown;
-    LineAt(lines, report::kTestaDateLine) += DateText;
+void ReportPreparation::AddDateAndClearance(const common::Lines& shown,
+                                            const common::Locale& locale,
+                                            const common::Date& today) {
+    DateText = common::ShortDateText(today, locale);
+    common::Lines lines = shown;
+    common::LineAt(lines, report::kTestaDateLine) += DateText;
 
     std::size_t chain = report::kTestaClearanceLine;
     for (const std::string& note : ClearanceNotes) {
         if (!(note > " ")) continue;
-        if (LineAt(lines, chain).size() >= 60) {
+        if (common::LineAt(lines, chain).size() >= 60) {
             ++chain;
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(chain), " ");
         }
@@ -312,16 +322,18 @@ void ReportPreparation::AddDateAndClearance(const Lines& shown, const Locale& lo
     SaveWorkingFile(lines);
 }
 
-void ReportPreparation::AddAircraftAndTakeoffTime(const Lines& shown,
+void ReportPreparation::AddAircraftAndTakeoffTime(const common::Lines& shown,
                                                   const std::string& takeoffTime,
                                                   const std::string& aircraft) {
-    Lines lines = shown;
+    common::Lines lines = shown;
     for (std::string& line : lines)
         if (Contains(line, report::kAircraftMarker)) line += aircraft;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!Contains(lines[i], report::kTakeOffMarker)) continue;
-        std::string& row = LineAt(lines, i + 4);
+        std::string& row = common::LineAt(lines, i + 4);
         row = LeftCopy(row, 18) + takeoffTime + "|" + ColumnsFrom(row, 25);
     }
     SaveWorkingFile(lines);
 }
+
+}  // namespace workbench

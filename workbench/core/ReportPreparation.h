@@ -11,6 +11,8 @@
 #include "common/core/PilotSettings.h"
 #include "workbench/core/NavigationLogReport.h"
 
+namespace workbench {
+
 // Prepare Log: turns the flight planner's navigation-log export into
 // "Report.log" in the flight folder.
 //
@@ -25,7 +27,7 @@ class ReportPreparation {
     static constexpr const char* kNoFileMessage = "Oops no file loaded or unknown";
     static constexpr const char* kReportFileName = "Report.log";
 
-    ReportPreparation(Dialogs& dialogs, FileServices& files);
+    ReportPreparation(common::Dialogs& dialogs, common::FileServices& files);
 
     // One run over the page's two texts: `shown` is what the page shows (its
     // first line must begin with "Flightplanner"), `working` the copy of the
@@ -33,13 +35,15 @@ class ReportPreparation {
     // flight folder. An error stops the run where it stands; both texts and
     // the working file then keep what the run had done, and "Report.log" is
     // untouched. False when the page held no export (the pilot is told).
-    bool Flightplanner(Lines& shown, Lines& working, const PilotSettings& settings,
-                       const Locale& locale, const Date& today);
+    bool Flightplanner(common::Lines& shown, common::Lines& working,
+                       const common::PilotSettings& settings, const common::Locale& locale,
+                       const common::Date& today);
 
     // The date and the clearance chain, written with the page's text into TempFile.
-    void AddDateAndClearance(const Lines& shown, const Locale& locale, const Date& today);
+    void AddDateAndClearance(const common::Lines& shown, const common::Locale& locale,
+                             const common::Date& today);
     // The aircraft and the take-off time, written with the page's text into TempFile.
-    void AddAircraftAndTakeoffTime(const Lines& shown, const std::string& takeoffTime,
+    void AddAircraftAndTakeoffTime(const common::Lines& shown, const std::string& takeoffTime,
                                    const std::string& aircraft);
 
     // Note 1 is at index 0. Checkpoints past the hundredth keep their rows but
@@ -48,25 +52,28 @@ class ReportPreparation {
     std::string DepartureIdent;
     std::string DateText;
     std::string TempFile;
-    Lines Testa = report::Testa();
-    Lines Coda = report::Coda();
+    common::Lines Testa = report::Testa();
+    common::Lines Coda = report::Coda();
 
   private:
     struct RunValues;
 
     // The steps of Flightplanner, in the order it takes them.
-    void ReadDeparture(const Lines& working, RunValues& run);
-    static void ReadMarkers(const Lines& working, char separator, RunValues& run);
-    void AppendTesta(Lines& shown, const std::string& pilotName);
+    void ReadDeparture(const common::Lines& working, RunValues& run);
+    static void ReadMarkers(const common::Lines& working, char separator, RunValues& run);
+    void AppendTesta(common::Lines& shown, const std::string& pilotName);
     static void StartTable(char separator, RunValues& run);
-    void AppendRows(Lines& shown, const Lines& working, const Locale& locale, RunValues& run);
-    void AppendCheckpoint(Lines& shown, const std::string& line, std::size_t lineIndex,
-                          const Locale& locale, RunValues& run);
-    static void AppendTotals(Lines& shown, const Locale& locale, RunValues& run);
-    void AppendCoda(Lines& shown, const PilotSettings& settings);
+    void AppendRows(common::Lines& shown, const common::Lines& working,
+                    const common::Locale& locale, RunValues& run);
+    void AppendCheckpoint(common::Lines& shown, const std::string& line, std::size_t lineIndex,
+                          const common::Locale& locale, RunValues& run);
+    static void AppendTotals(common::Lines& shown, const common::Locale& locale, RunValues& run);
+    void AppendCoda(common::Lines& shown, const common::PilotSettings& settings);
 
-    void SaveWorkingFile(const Lines& lines) const;
+    void SaveWorkingFile(const common::Lines& lines) const;
 
-    Dialogs& dialogs_;
-    FileServices& files_;
+    common::Dialogs& dialogs_;
+    common::FileServices& files_;
 };
+
+}  // namespace workbench

@@ -5,6 +5,8 @@
 #include "common/core/TextConvert.h"
 #include "workbench/core/CpString.h"
 
+namespace workbench {
+
 std::string IntToText(std::int32_t n) {
     return std::to_string(n);
 }
@@ -14,23 +16,23 @@ std::string LeftText(const std::string& text, int n) {
 }
 
 std::string FillText(char c, int n) {
-    return RepeatChar(c, n);
+    return common::RepeatChar(c, n);
 }
 
 std::string PadLeftText(const std::string& text, char c, int width) {
-    return PadLeft(c, text, width);
+    return common::PadLeft(c, text, width);
 }
 
 std::string IntToZeroText(std::int32_t n, std::uint8_t width) {
     return PadLeftText(LeftText(IntToText(n), width), '0', width);
 }
 
-std::string TimeToHourMinText(double time, const Locale& locale) {
+std::string TimeToHourMinText(double time, const common::Locale& locale) {
     // The report shows an empty time rather than stopping on one it cannot read.
     try {
-        const ClockTime t = DayFractionToClock(time);
+        const common::ClockTime t = common::DayFractionToClock(time);
         return IntToText(t.hour) + locale.timeSeparator + IntToZeroText(t.minute, 2);
-    } catch (const RuntimeError&) {
+    } catch (const common::RuntimeError&) {
         return {};
     }
 }
@@ -38,3 +40,5 @@ std::string TimeToHourMinText(double time, const Locale& locale) {
 double AddMinutes(double time, long double minutes) {
     return static_cast<double>(static_cast<long double>(time) + minutes / 1440.0L);
 }
+
+}  // namespace workbench

@@ -8,6 +8,8 @@
 #include "workbench/core/NavigationLogReport.h"
 #include "workbench/core/TimeText.h"
 
+namespace workbench {
+
 namespace {
 
 // Columns 1-28 of a planned row (name, frequencies, heading) and 1-51 of the
@@ -19,8 +21,8 @@ constexpr int kDataRowKeep = 18;
 constexpr int kDataPieceWidth = 20;
 
 // Clock times in the table are always five characters, hours zero-filled.
-std::string ClockText(double time, const Locale& locale) {
-    return PadLeft('0', TimeToHourMinText(time, locale), 5);
+std::string ClockText(double time, const common::Locale& locale) {
+    return common::PadLeft('0', TimeToHourMinText(time, locale), 5);
 }
 
 std::string Decimal(long long n) {
@@ -34,7 +36,7 @@ void FillPlannedRow(ReportRow& row, const MioRec& rec) {
     row.WindSpeed = LeftCopy(Decimal(rec.WindSpeed), kRowWindWidth);
 }
 
-void FillFlownTimes(ReportRow& row, const MioRec& rec, const Locale& locale) {
+void FillFlownTimes(ReportRow& row, const MioRec& rec, const common::Locale& locale) {
     row.Ete = LeftCopy(ClockText(rec.LegTime, locale), kEteWidth);
     row.Eto = LeftCopy(ClockText(rec.Time, locale), kEtoWidth);
 }
@@ -43,13 +45,14 @@ std::string RebuildRow(const std::string& line, const ReportRow& row, bool plann
     const std::string t = LeftCopy(line, report::kLineSpan);
     std::string out;
     if (planned) {
-        out = LeftCopy(t, kPlannedKeep) + PadRight(' ', row.Alt, 6) + "|" +
-              PadLeft(' ', row.WindDirection, 6) + "|" + PadLeft('0', Decimal(row.LegDist), 3) +
-              "/" + PadLeft('0', row.Remaining, 4) + "|";
+        out = LeftCopy(t, kPlannedKeep) + common::PadRight(' ', row.Alt, 6) + "|" +
+              common::PadLeft(' ', row.WindDirection, 6) + "|" +
+              common::PadLeft('0', Decimal(row.LegDist), 3) + "/" +
+              common::PadLeft('0', row.Remaining, 4) + "|";
     } else {
         out = LeftCopy(t, kActualKeep);
     }
-    return out + PadRight(' ', row.Ete, 5) + "|" + PadRight(' ', row.Eto, 5) + "|";
+    return out + common::PadRight(' ', row.Ete, 5) + "|" + common::PadRight(' ', row.Eto, 5) + "|";
 }
 
 double TotalFlown(const LogRecords& log) {
@@ -65,16 +68,16 @@ std::string DataRowPiece(const std::string& text) {
 }  // namespace
 
 std::uint16_t HourOfTime(double time) {
-    return static_cast<std::uint16_t>(DayFractionToClock(time).hour);
+    return static_cast<std::uint16_t>(common::DayFractionToClock(time).hour);
 }
 
 std::uint16_t MinuteOfTime(double time) {
-    return static_cast<std::uint16_t>(DayFractionToClock(time).minute);
+    return static_cast<std::uint16_t>(common::DayFractionToClock(time).minute);
 }
 
-void FillRowsFromLog(ReportRows& rows, const LogRecords& log, const Locale& locale) {
+void FillRowsFromLog(ReportRows& rows, const LogRecords& log, const common::Locale& locale) {
     if (log.empty() || rows.empty()) return;
-    rows[0].Eto = LeftCopy(HourMinuteText(log[0].Time, locale), kEtoWidth);
+    rows[0].Eto = LeftCopy(common::HourMinuteText(log[0].Time, locale), kEtoWidth);
     // The first planned row shows the first leg as flown: nothing before it
     // gives a pace to forecast from.
     if (log.size() > 1 && rows.size() > 1) FillFlownTimes(rows[1], log[1], locale);
@@ -84,26 +87,26 @@ void FillRowsFromLog(ReportRows& rows, const LogRecords& log, const Locale& loca
     }
 }
 
-void ForecastNextLegs(ReportRows& rows, const Locale& locale) {
+void ForecastNextLegs(ReportRows& rows, const common::Locale& locale) {
     for (std::size_t p = 2; p + 1 < rows.size(); p += 2) {
-        const double flown = TextToTime(rows[p].Ete, locale);
+        const double flown = common::TextToTime(rows[p].Ete, locale);
         const auto minutes =
             static_cast<std::uint16_t>(HourOfTime(flown) * 60 + MinuteOfTime(flown));
         const long double flownLeg = rows[p - 1].LegDist;
         const long double nextLeg = rows[p + 1].LegDist;
         if (flownLeg == 0) {
-            if (nextLeg == 0) throw errors::InvalidFloatOperation();
-            throw errors::DivisionByZero();
+            if (nextLeg == 0) throw common::errors::InvalidFloatOperation();
+            throw common::errors::DivisionByZero();
         }
-        const std::int64_t forecast = TruncToInt64(nextLeg / flownLeg * minutes);
-        const std::string ete = PadLeft('0', Decimal(forecast), 2);
-        const double over = AddMinutes(TextToTime(rows[p].Eto, locale), forecast);
+        const std::int64_t forecast = common::TruncToInt64(nextLeg / flownLeg * minutes);
+        const std::string ete = common::PadLeft('0', Decimal(forecast), 2);
+        const double over = AddMinutes(common::TextToTime(rows[p].Eto, locale), forecast);
         rows[p + 1].Ete = LeftCopy(ete, kEteWidth);
-        rows[p + 1].Eto = LeftCopy(HourMinuteText(over, locale), kEtoWidth);
+        rows[p + 1].Eto = LeftCopy(common::HourMinuteText(over, locale), kEtoWidth);
     }
 }
 
-void RewriteTable(Lines& lines, const ReportTable& table) {
+void RewriteTable(common::Lines& lines, const ReportTable& table) {
     for (std::size_t p = 0; p < table.Rows.size(); ++p) {
         const std::size_t index = static_cast<std::size_t>(table.FirstRowLine) + p;
         if (index >= lines.size()) break;
@@ -116,8 +119,8 @@ std::uint16_t FlownMinutes(const LogRecords& log) {
     return static_cast<std::uint16_t>(HourOfTime(total) * 60 + MinuteOfTime(total));
 }
 
-void RewriteTotalsLine(Lines& lines, const ReportTable& table, const LogRecords& log,
-                       const Locale& locale) {
+void RewriteTotalsLine(common::Lines& lines, const ReportTable& table, const LogRecords& log,
+                       const common::Locale& locale) {
     const long long index = static_cast<long long>(table.LastRowLine) + 2;
     if (index < 0 || index >= static_cast<long long>(lines.size())) return;
     std::string& line = lines[static_cast<std::size_t>(index)];
@@ -127,7 +130,8 @@ void RewriteTotalsLine(Lines& lines, const ReportTable& table, const LogRecords&
     line = k == std::string::npos ? LeftCopy(t, 5) + total : t.substr(0, k) + "Time=" + total;
 }
 
-void UpdateTakeoffLandingRow(Lines& lines, const LogRecords& log, int kind, const Locale& locale) {
+void UpdateTakeoffLandingRow(common::Lines& lines, const LogRecords& log, int kind,
+                             const common::Locale& locale) {
     if ((kind != 1 && kind != 2) || log.empty()) return;
     const char* marker = kind == 1 ? report::kTakeOffMarker : report::kLandingMarker;
     const MioRec& rec = kind == 1 ? log.front() : log.back();
@@ -139,26 +143,26 @@ void UpdateTakeoffLandingRow(Lines& lines, const LogRecords& log, int kind, cons
         const std::string t = LeftCopy(row, report::kLineSpan);
         const std::string wind = Decimal(rec.WindDirection) + "/" + Decimal(rec.WindSpeed);
         row = LeftCopy(t, kDataRowKeep) +
-              DataRowPiece(LeftCopy(LongTimeText(rec.Time, locale), 5) + "|") +
-              DataRowPiece(PadLeft(' ', wind, 6) + "|") +
-              DataRowPiece(PadRight(' ', LeftCopy(rec.Visibility + " mi", 7), 12) + "|") +
-              DataRowPiece(PadRight(' ', rec.Clouds, 8) + "|") +
-              DataRowPiece(PadRight(' ', Decimal(rec.Temperature), 6) + "|") +
+              DataRowPiece(LeftCopy(common::LongTimeText(rec.Time, locale), 5) + "|") +
+              DataRowPiece(common::PadLeft(' ', wind, 6) + "|") +
+              DataRowPiece(common::PadRight(' ', LeftCopy(rec.Visibility + " mi", 7), 12) + "|") +
+              DataRowPiece(common::PadRight(' ', rec.Clouds, 8) + "|") +
+              DataRowPiece(common::PadRight(' ', Decimal(rec.Temperature), 6) + "|") +
               DataRowPiece(Decimal(rec.Qnh) + " |");
         return;
     }
 }
 
-bool UpdateLog(UpdateLogPage& page, const std::string& flightDir, const Locale& locale,
-               Dialogs& dialogs) {
+bool UpdateLog(UpdateLogPage& page, const std::string& flightDir, const common::Locale& locale,
+               common::Dialogs& dialogs) {
     const LogRecords log = ReadFlightLog(flightDir, locale, page);
-    const Lines before = page.EditorLines();
+    const common::Lines before = page.EditorLines();
     ReportTable table = ReadReportTable(before);
     if (!CheckPointCount(table.Rows, log.size(), dialogs)) return false;
 
     FillRowsFromLog(table.Rows, log, locale);
     ForecastNextLegs(table.Rows, locale);
-    Lines lines = before;
+    common::Lines lines = before;
     RewriteTable(lines, table);
     RewriteTotalsLine(lines, table, log, locale);
     UpdateTakeoffLandingRow(lines, log, 1, locale);
@@ -185,3 +189,5 @@ bool UpdateLog(UpdateLogPage& page, const std::string& flightDir, const Locale& 
     show();
     return true;
 }
+
+}  // namespace workbench

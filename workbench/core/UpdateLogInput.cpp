@@ -7,6 +7,8 @@
 #include "workbench/core/NavigationLogReport.h"
 #include "workbench/core/TimeText.h"
 
+namespace workbench {
+
 namespace {
 
 // Restores the normal pointer however the reading ends.
@@ -29,18 +31,19 @@ struct MidnightClock {
     double oneMinute;
 };
 
-MidnightClock ReadMidnightClock(const Locale& locale) {
+MidnightClock ReadMidnightClock(const common::Locale& locale) {
     const std::string sep(1, locale.timeSeparator);
-    return {TextToTime("23" + sep + "59", locale), TextToTime("0" + sep + "1", locale)};
+    return {common::TextToTime("23" + sep + "59", locale),
+            common::TextToTime("0" + sep + "1", locale)};
 }
 
-MioRec ReadLogLine(const std::string& line, const Locale& locale) {
+MioRec ReadLogLine(const std::string& line, const common::Locale& locale) {
     MioRec rec;
     rec.TimeChars = LeftCopy(GetField(line, 1, ','), kTimeCharsWidth);
     rec.TimeCharsCopy = rec.TimeChars;
     rec.Visibility = LeftCopy(GetField(line, 4, ','), kVisibilityWidth);
-    rec.Time = TextToTime(GetField(line, 1, ','), locale);
-    auto number = [&](int field) { return TextToInt(GetField(line, field, ',')); };
+    rec.Time = common::TextToTime(GetField(line, 1, ','), locale);
+    auto number = [&](int field) { return common::TextToInt(GetField(line, field, ',')); };
     rec.Heading = static_cast<std::uint16_t>(number(2));
     rec.Altitude = static_cast<std::uint32_t>(number(3));
     rec.Qnh = static_cast<std::uint16_t>(number(5));
@@ -61,7 +64,7 @@ ReportRow ReadRow(const std::string& line, bool planned) {
     row.Alt = LeftCopy(GetField(line, 5, '|'), kAltWidth);
     const std::string distance = GetField(line, 7, '|');
     // Three characters hold at most "999" or "-99", so the 16 bits always fit.
-    if (planned) row.LegDist = static_cast<std::int16_t>(TextToInt(LeftCopy(distance, 3)));
+    if (planned) row.LegDist = static_cast<std::int16_t>(common::TextToInt(LeftCopy(distance, 3)));
     row.Remaining = LeftCopy(GetField(LeftCopy(distance, 8), 2, '/'), kRemainingWidth);
     row.Ete = LeftCopy(GetField(line, 8, '|'), kEteWidth);
     row.Eto = LeftCopy(GetField(line, 9, '|'), kEtoWidth);
@@ -70,8 +73,9 @@ ReportRow ReadRow(const std::string& line, bool planned) {
 
 }  // namespace
 
-LogRecords ReadFlightLog(const std::string& flightDir, const Locale& locale, UpdateLogPage& page) {
-    const Lines lines = LoadLines(JoinPath(flightDir, kFlightLogName));
+LogRecords ReadFlightLog(const std::string& flightDir, const common::Locale& locale,
+                         UpdateLogPage& page) {
+    const common::Lines lines = common::LoadLines(common::JoinPath(flightDir, kFlightLogName));
     page.SetCaption(kReadingCaption);
     BusyPointer busy(page);
 
@@ -86,13 +90,13 @@ LogRecords ReadFlightLog(const std::string& flightDir, const Locale& locale, Upd
                               ? rec.Time - previous
                               : clock.lastMinute - previous + rec.Time + clock.oneMinute;
         }
-        rec.LegTimeText = LongTimeText(rec.LegTime, locale);
+        rec.LegTimeText = common::LongTimeText(rec.LegTime, locale);
         records.push_back(std::move(rec));
     }
     return records;
 }
 
-ReportTable ReadReportTable(const Lines& editorLines) {
+ReportTable ReadReportTable(const common::Lines& editorLines) {
     ReportTable table;
     for (std::size_t i = 0; i < editorLines.size(); ++i) {
         const int line = static_cast<int>(i);
@@ -101,17 +105,17 @@ ReportTable ReadReportTable(const Lines& editorLines) {
         if (report::HasMarker(editorLines[i], report::kTotalsMarker)) table.LastRowLine = line - 2;
     }
     const int count = table.LastRowLine - table.FirstRowLine + 1;
-    if (count < 0) throw errors::RangeCheck();
+    if (count < 0) throw common::errors::RangeCheck();
 
     table.Rows.reserve(static_cast<std::size_t>(count));
     for (int p = 0; p < count; ++p) {
-        const std::string& line = LineAt(editorLines, table.FirstRowLine + p);
+        const std::string& line = common::LineAt(editorLines, table.FirstRowLine + p);
         table.Rows.push_back(ReadRow(line, p % 2 == 1));
     }
     return table;
 }
 
-bool CheckPointCount(const ReportRows& rows, std::size_t logLines, Dialogs& dialogs) {
+bool CheckPointCount(const ReportRows& rows, std::size_t logLines, common::Dialogs& dialogs) {
     std::size_t named = 0;
     // The name of an actual-time row is all blanks, which the field split
     // leaves empty; anything above a blank in byte order is a checkpoint.
@@ -121,3 +125,5 @@ bool CheckPointCount(const ReportRows& rows, std::size_t logLines, Dialogs& dial
     dialogs.ShowError(kCountMismatchText);
     return false;
 }
+
+}  // namespace workbench

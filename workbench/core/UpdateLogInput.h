@@ -9,6 +9,8 @@
 #include "common/core/LineFile.h"
 #include "common/core/Locale.h"
 
+namespace workbench {
+
 // The three reading steps of Update Log: the recorded flight, the report's
 // checkpoint table, and the check that the two describe the same flight.
 // None of them changes the report.
@@ -80,8 +82,8 @@ inline constexpr char kCountMismatchText[] =
 class UpdateLogPage {
   public:
     virtual ~UpdateLogPage() = default;
-    virtual Lines EditorLines() const = 0;
-    virtual void SetEditorLines(const Lines& lines) = 0;
+    virtual common::Lines EditorLines() const = 0;
+    virtual void SetEditorLines(const common::Lines& lines) = 0;
     virtual void SetCaption(const std::string& caption) = 0;
     // The hourglass while the log is read; every true is followed by a false.
     virtual void SetBusyPointer(bool busy) = 0;
@@ -91,15 +93,18 @@ class UpdateLogPage {
 // the caption changes; from then on the caption reads "Leggo i dati..." and
 // the busy pointer is back to normal when this returns or throws. A time that
 // is not a clock time or a number that is not an integer stops the reading.
-LogRecords ReadFlightLog(const std::string& flightDir, const Locale& locale, UpdateLogPage& page);
+LogRecords ReadFlightLog(const std::string& flightDir, const common::Locale& locale,
+                         UpdateLogPage& page);
 
 // The table is the lines from three below the last line holding "CHK-PNT" to
 // two above the last line holding "TOTALS:" (either marker only within the
 // first 80 characters; line 0 stands in for a missing one). A table ending
 // above its start is "Range check error"; a planned row (odd position) whose
 // distance does not begin with a number fails as that integer.
-ReportTable ReadReportTable(const Lines& editorLines);
+ReportTable ReadReportTable(const common::Lines& editorLines);
 
 // True when the named rows (the Depart row and the planned rows) are as many
 // as the log's lines; otherwise the two-line error box, and false.
-bool CheckPointCount(const ReportRows& rows, std::size_t logLines, Dialogs& dialogs);
+bool CheckPointCount(const ReportRows& rows, std::size_t logLines, common::Dialogs& dialogs);
+
+}  // namespace workbench

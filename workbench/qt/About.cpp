@@ -10,6 +10,8 @@
 
 #include "workbench/qt/Artwork.h"
 
+namespace workbench {
+
 namespace {
 
 const char* const kThanks =
@@ -141,3 +143,5 @@ void TFAbout::paintEvent(QPaintEvent*) {
     painter.setBrush(QColor(255, 255, 255, 150));
     painter.drawRoundedRect(card, 14, 14);
 }
+
+}  // namespace workbench

@@ -5,6 +5,8 @@
 
 #include "workbench/qt/WorkbenchContext.h"
 
+namespace workbench {
+
 // The program's about box: name, purpose and version.
 class AboutBox : public QDialog {
     Q_OBJECT
@@ -27,3 +29,5 @@ class TFAbout : public QWidget {
   private:
     AboutBox* LMDAboutDlg1 = nullptr;
 };
+
+}  // namespace workbench

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+namespace workbench {
+
 QPainterPath PlaneOutline() {
     static const QPointF points[] = {
         {12.0, 1.5},  {13.3, 3.0},  {13.3, 9.0},  {22.0, 14.0}, {22.0, 16.0}, {13.3, 13.6},
@@ -164,3 +166,5 @@ QIcon ApplicationIcon() {
     }
     return icon;
 }
+
+}  // namespace workbench

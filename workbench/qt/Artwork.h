@@ -7,6 +7,8 @@
 
 class QPainter;
 
+namespace workbench {
+
 // The workbench's pictures, drawn as simple line art so the program carries
 // no image files and every glyph stays sharp at any size.
 enum class Glyph { Globe, Pilot, Info, NewFlight, Document, Convert, Plane };
@@ -21,3 +23,5 @@ QPainterPath PlaneOutline();
 // The program's own icon, as its desktop entry shows it.
 void PaintApplicationBadge(QPainter& painter, const QRectF& box);
 QIcon ApplicationIcon();
+
+}  // namespace workbench

@@ -5,6 +5,8 @@
 
 #include "common/qt/Latin1.h"
 
+namespace workbench {
+
 namespace {
 
 // Whether the "mailto:" address that carries `lines` fits into one argument
@@ -52,7 +54,7 @@ QUrl DesktopMailClient::MailtoUrl(const QString& body) {
 }
 
 int DesktopMailClient::SendMail(const std::string& body) {
-    const QString text = FromLatin1(body);
+    const QString text = common::FromLatin1(body);
     // xdg-email writes every line break as CR LF itself, so the report's own
     // CR would reach the composer as a second one on every line.
     QString lines = text;
@@ -81,3 +83,5 @@ int DesktopMailClient::SendMail(const std::string& body) {
     }
     return openUrl_ && openUrl_(MailtoUrl(text)) ? 0 : kNoMailProgram;
 }
+
+}  // namespace workbench

@@ -6,6 +6,8 @@
 
 #include "common/core/MailClient.h"
 
+namespace workbench {
+
 // The pilot's own mail program, asked to open a new message with the given
 // body for the pilot to address and send.
 //
@@ -15,7 +17,7 @@
 // in full. Either way the text can only ever be the message's body. A body
 // too large for the system to pass as one argument is refused whole with
 // kBodyTooLarge before anything is started, never cut.
-class DesktopMailClient : public MailClient {
+class DesktopMailClient : public common::MailClient {
   public:
     using UrlOpener = std::function<bool(const QUrl&)>;
 
@@ -44,3 +46,5 @@ class DesktopMailClient : public MailClient {
     int waitMs_;
     UrlOpener openUrl_;
 };
+
+}  // namespace workbench

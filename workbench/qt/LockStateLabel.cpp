@@ -12,6 +12,8 @@
 #include <QLibrary>
 #endif
 
+namespace workbench {
+
 namespace {
 
 #ifdef Q_OS_WIN
@@ -104,3 +106,5 @@ void LockStateLabel::Refresh() {
     const QString text = caption_ + (on ? QStringLiteral(" On") : QStringLiteral(" Off"));
     if (text != this->text()) setText(text);
 }
+
+}  // namespace workbench

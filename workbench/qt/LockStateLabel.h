@@ -5,6 +5,8 @@
 
 class QTimer;
 
+namespace workbench {
+
 // A status-bar label that shows whether one of the keyboard's lock keys is
 // on ("Num: On") and keeps itself up to date by looking again now and then.
 class LockStateLabel : public QLabel {
@@ -25,3 +27,5 @@ class LockStateLabel : public QLabel {
     QString caption_;
     QTimer* timer_;
 };
+
+}  // namespace workbench

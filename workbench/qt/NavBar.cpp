@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace workbench {
+
 namespace {
 
 const char* const kIconSizeProperty = "navIconSize";
@@ -108,3 +110,5 @@ QToolButton* NavBar::AddItem(QWidget* group, QAction* action, const QString& own
     items->addWidget(item);
     return item;
 }
+
+}  // namespace workbench

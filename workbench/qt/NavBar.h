@@ -7,6 +7,8 @@
 class QAction;
 class QToolButton;
 
+namespace workbench {
+
 // The navigation bar on the right of the main window: captioned groups of
 // items, each item running an action. The bar is fixed; the pilot cannot
 // rearrange it.
@@ -23,3 +25,5 @@ class NavBar : public QFrame {
     // unless it is given one of its own.
     QToolButton* AddItem(QWidget* group, QAction* action, const QString& ownCaption = {});
 };
+
+}  // namespace workbench

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+namespace workbench {
+
 namespace {
 
 // Per user: another user's copy on the same machine is none of ours.
@@ -82,3 +84,5 @@ void OneInstance::CallFirstCopy() {
         QThread::msleep(20);
     } while (!deadline.hasExpired());
 }
+
+}  // namespace workbench

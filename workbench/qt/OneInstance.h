@@ -7,6 +7,8 @@
 class QLocalServer;
 class QLockFile;
 
+namespace workbench {
+
 // Keeps the workbench to one copy per user. The first copy holds a lock file
 // and listens on a local server; a later copy finds the lock taken, calls the
 // first through the server so that it comes forward, and ends.
@@ -37,3 +39,5 @@ class OneInstance : public QObject {
     std::unique_ptr<QLockFile> lock_;
     QLocalServer* server_ = nullptr;
 };
+
+}  // namespace workbench

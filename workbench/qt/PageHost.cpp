@@ -2,6 +2,8 @@
 
 #include <QGridLayout>
 
+namespace workbench {
+
 PageHost::PageHost(QWidget* parent) : QWidget(parent) {
     setObjectName("fd");
     // All pages share one cell: the layout ignores hidden widgets, so the
@@ -36,3 +38,5 @@ QWidget* PageHost::Page(int number) const {
     if (number < 1 || number > PageCount()) return nullptr;
     return pages_[static_cast<std::size_t>(number - 1)];
 }
+
+}  // namespace workbench

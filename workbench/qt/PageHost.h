@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <vector>
 
+namespace workbench {
+
 // The left-hand host of the workbench's pages. Every page stays alive, with
 // its contents, from start-up to the end; exactly one of them is visible.
 //
@@ -33,3 +35,5 @@ class PageHost : public QWidget {
     std::vector<QWidget*> pages_;
     QWidget* visible_ = nullptr;
 };
+
+}  // namespace workbench

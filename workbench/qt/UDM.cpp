@@ -17,6 +17,8 @@
 #include <unistd.h>
 #endif
 
+namespace workbench {
+
 namespace {
 
 // True when `path` is a folder of this user's own and not a link, after
@@ -88,8 +90,8 @@ std::string TDM::TempFolder() {
     // Callers append a file name directly, so the separator is always there.
     const QString folder =
         QDir::toNativeSeparators(QDir::cleanPath(systemTemp_) + u'/' + OwnFolderName());
-    const std::string result = PathToCore(folder + QDir::separator());
-    if (!MakeOwnFolder(folder)) throw errors::CannotCreateFile(result);
+    const std::string result = common::PathToCore(folder + QDir::separator());
+    if (!MakeOwnFolder(folder)) throw common::errors::CannotCreateFile(result);
     return result;
 }
 
@@ -97,33 +99,36 @@ std::string TDM::NewTempFile() {
     std::string folder;
     try {
         folder = TempFolder();
-    } catch (const RuntimeError&) {
+    } catch (const common::RuntimeError&) {
         return {};
     }
-    QTemporaryFile file(PathFromCore(folder) + "tmpXXXXXX.tmp");
+    QTemporaryFile file(common::PathFromCore(folder) + "tmpXXXXXX.tmp");
     file.setAutoRemove(false);
     if (!file.open()) return {};
-    return PathToCore(QDir::toNativeSeparators(file.fileName()));
+    return common::PathToCore(QDir::toNativeSeparators(file.fileName()));
 }
 
 bool TDM::CopyFile(const std::string& from, const std::string& to) {
-    const QFileInfo source(PathFromCore(from));
+    const QFileInfo source(common::PathFromCore(from));
     if (!source.isFile()) return false;
-    const QString target = QFileInfo(PathFromCore(to)).absoluteFilePath();
+    const QString target = QFileInfo(common::PathFromCore(to)).absoluteFilePath();
     // Written through a temporary file renamed over the target, so a failed
     // copy leaves the old target whole instead of a short file.
     try {
-        ReplaceFile(PathToCore(target), ReadFileBytes(PathToCore(source.absoluteFilePath())));
-    } catch (const RuntimeError&) {
+        common::ReplaceFile(common::PathToCore(target),
+                            common::ReadFileBytes(common::PathToCore(source.absoluteFilePath())));
+    } catch (const common::RuntimeError&) {
         return false;
     }
     return true;
 }
 
 bool TDM::DeleteToTrash(const std::string& path) {
-    const QFileInfo file(PathFromCore(path));
+    const QFileInfo file(common::PathFromCore(path));
     if (!file.isFile()) return false;
     const QString absolute = file.absoluteFilePath();
     if (HaveHomeTrash() && QFile::moveToTrash(absolute)) return true;
     return QFile::remove(absolute);
 }
+
+}  // namespace workbench

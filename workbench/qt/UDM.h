@@ -4,10 +4,12 @@
 
 #include "common/core/FileServices.h"
 
+namespace workbench {
+
 // The workbench's shared file services: the temporary folder, fresh "tmp"
 // files that stay behind for their user, and the copy and delete-to-trash
 // that the conversion page runs on the pilot's files.
-class TDM : public FileServices {
+class TDM : public common::FileServices {
   public:
     // `systemTemp` is the shared temporary folder of the system unless a test
     // names another; the workbench keeps its files in a folder of the user's
@@ -31,3 +33,5 @@ class TDM : public FileServices {
   private:
     QString systemTemp_;
 };
+
+}  // namespace workbench

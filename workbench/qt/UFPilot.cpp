@@ -16,6 +16,8 @@
 #include "common/qt/Latin1.h"
 #include "workbench/qt/Artwork.h"
 
+namespace workbench {
+
 namespace {
 
 const char* const kBrowseTitle = "FlightSim2k4";
@@ -136,24 +138,24 @@ void TFPilot::showEvent(QShowEvent* event) {
 }
 
 void TFPilot::FormShow() {
-    const PilotSettings& current = context_.settings;
-    EPilot->setText(FromLatin1(current.PilotName));
-    EId->setText(FromLatin1(current.ID));
-    EPilotN->setText(FromLatin1(current.Number));
-    FDir->setText(PathFromCore(current.FlightDir));
-    fs2k4->setText(PathFromCore(current.FS2k4dir));
+    const common::PilotSettings& current = context_.settings;
+    EPilot->setText(common::FromLatin1(current.PilotName));
+    EId->setText(common::FromLatin1(current.ID));
+    EPilotN->setText(common::FromLatin1(current.Number));
+    FDir->setText(common::PathFromCore(current.FlightDir));
+    fs2k4->setText(common::PathFromCore(current.FS2k4dir));
 }
 
 void TFPilot::LMDButton1Click() {
-    PilotSettings edited;
-    edited.PilotName = ToLatin1(EPilot->text());
-    edited.ID = ToLatin1(EId->text());
-    edited.Number = ToLatin1(EPilotN->text());
-    edited.FlightDir = PathToCore(FDir->text());
-    edited.FS2k4dir = PathToCore(fs2k4->text());
+    common::PilotSettings edited;
+    edited.PilotName = common::ToLatin1(EPilot->text());
+    edited.ID = common::ToLatin1(EId->text());
+    edited.Number = common::ToLatin1(EPilotN->text());
+    edited.FlightDir = common::PathToCore(FDir->text());
+    edited.FS2k4dir = common::PathToCore(fs2k4->text());
     try {
-        SavePilotSettings(context_.store, edited, context_.settings);
-    } catch (const RuntimeError& error) {
+        common::SavePilotSettings(context_.store, edited, context_.settings);
+    } catch (const common::RuntimeError& error) {
         // The pilot keeps the edits and can try again or leave with Exit.
         context_.dialogs.ShowError(error.what());
         return;
@@ -174,6 +176,8 @@ void TFPilot::LMDDockSpeedButton1Click() {
 }
 
 void TFPilot::BrowseInto(QLineEdit* edit) {
-    if (auto chosen = context_.dialogs.BrowseFolder(kBrowseTitle, PathToCore(edit->text())))
-        edit->setText(PathFromCore(*chosen));
+    if (auto chosen = context_.dialogs.BrowseFolder(kBrowseTitle, common::PathToCore(edit->text())))
+        edit->setText(common::PathFromCore(*chosen));
 }
+
+}  // namespace workbench

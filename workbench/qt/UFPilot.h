@@ -8,6 +8,8 @@
 class QToolButton;
 class QPushButton;
 
+namespace workbench {
+
 // An edit that turns the letters a to z typed into it into capitals. Text
 // that the program puts in with setText keeps its case.
 class UpperCaseEdit : public QLineEdit {
@@ -61,3 +63,5 @@ class TFPilot : public QDialog {
     QPushButton* LMDButton1 = nullptr;
     QPushButton* LMDButton2 = nullptr;
 };
+
+}  // namespace workbench

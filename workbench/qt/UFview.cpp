@@ -26,6 +26,8 @@
 #include "workbench/qt/LockStateLabel.h"
 #include "workbench/qt/UpdateLogButton.h"
 
+namespace workbench {
+
 namespace {
 
 constexpr int kToolStripHeight = 35;
@@ -35,8 +37,8 @@ constexpr int kPanelPadding = 6;
 
 // The editor holds rows separated by '\n'; a document's lines are the rows,
 // an empty last row being no line of its own.
-QString RowsText(const Lines& lines) {
-    QString text = RowsFromLines(lines);
+QString RowsText(const common::Lines& lines) {
+    QString text = common::RowsFromLines(lines);
     // So an empty last line needs a break after it to stay a line.
     if (!lines.empty() && lines.back().empty()) text += QLatin1Char('\n');
     return text;
@@ -103,7 +105,7 @@ TFView::TFView(WorkbenchContext& context, QWidget* parent) : QWidget(parent), co
     // than the program failing at every start.
     try {
         mru_.Load(context_.store);
-    } catch (const RuntimeError& e) {
+    } catch (const common::RuntimeError& e) {
         context_.dialogs.ShowError(e.what());
     }
     RebuildRecentMenu();
@@ -116,7 +118,7 @@ TFView::TFView(WorkbenchContext& context, QWidget* parent) : QWidget(parent), co
             terminating_ = true;
             try {
                 WriteRecentFiles();
-            } catch (const RuntimeError& e) {
+            } catch (const common::RuntimeError& e) {
                 context_.dialogs.ShowError(e.what());
             }
         });
@@ -232,36 +234,36 @@ void TFView::RebuildRecentMenu() {
                 mruMenu_->addSeparator();
                 break;
             case Kind::Entry: {
-                QAction* action = mruMenu_->addAction(PathFromCore(item.caption));
+                QAction* action = mruMenu_->addAction(common::PathFromCore(item.caption));
                 const std::string path = item.path;
                 connect(action, &QAction::triggered, this, [this, path] { mruClick(path); });
                 break;
             }
             case Kind::ClearList: {
-                QAction* action = mruMenu_->addAction(FromLatin1(item.caption));
-                action->setStatusTip(FromLatin1(item.hint));
-                action->setToolTip(FromLatin1(item.hint));
+                QAction* action = mruMenu_->addAction(common::FromLatin1(item.caption));
+                action->setStatusTip(common::FromLatin1(item.hint));
+                action->setToolTip(common::FromLatin1(item.hint));
                 connect(action, &QAction::triggered, this, &TFView::mruClearListClick);
                 break;
             }
             case Kind::None:
-                mruMenu_->addAction(FromLatin1(item.caption))->setEnabled(item.enabled);
+                mruMenu_->addAction(common::FromLatin1(item.caption))->setEnabled(item.enabled);
                 break;
         }
     }
 }
 
-Lines TFView::EditorLines() const {
+common::Lines TFView::EditorLines() const {
     QString raw = LMDMemo1_->document()->toRawText();
     // Rows end in paragraph separators, and Shift+Enter makes a line
     // separator; both are line breaks in the file.
     raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     raw.replace(QChar::LineSeparator, QLatin1Char('\n'));
     // A NUL in a file loaded whole is text, not its end.
-    return SplitLinesToEnd(ToLatin1(raw));
+    return common::SplitLinesToEnd(common::ToLatin1(raw));
 }
 
-void TFView::SetEditorLines(const Lines& lines) {
+void TFView::SetEditorLines(const common::Lines& lines) {
     const int caret = LMDMemo1_->textCursor().position();
     QTextCursor all(LMDMemo1_->document());
     all.select(QTextCursor::Document);
@@ -272,15 +274,15 @@ void TFView::SetEditorLines(const Lines& lines) {
 }
 
 std::string TFView::EditorText() const {
-    return JoinLines(EditorLines());
+    return common::JoinLines(EditorLines());
 }
 
 void TFView::SetEditorText(const std::string& text) {
-    SetEditorLines(SplitLinesToEnd(text));
+    SetEditorLines(common::SplitLinesToEnd(text));
 }
 
 void TFView::SetCaption(const std::string& caption) {
-    setWindowTitle(FromLatin1(caption));
+    setWindowTitle(common::FromLatin1(caption));
 }
 
 void TFView::SetBusyPointer(bool busy) {
@@ -299,7 +301,7 @@ void TFView::WriteRecentFiles() {
 }
 
 void TFView::openClick() {
-    FileDialogOptions options = OpenDialogOptions(openInitialDir_);
+    common::FileDialogOptions options = OpenDialogOptions(openInitialDir_);
     const auto path = context_.dialogs.OpenFileName(options);
     if (!path) return;
     LMDMemo1_->clear();
@@ -311,7 +313,7 @@ void TFView::openClick() {
 
 void TFView::OpenF(const std::string& name) {
     currentFile_ = name;
-    const Lines lines = LoadDocument(currentFile_);
+    const common::Lines lines = LoadDocument(currentFile_);
     LMDMemo1_->setPlainText(RowsText(lines));
     LMDMemo1_->moveCursor(QTextCursor::Start);
     SetCaption(FileNamePart(currentFile_));
@@ -319,7 +321,7 @@ void TFView::OpenF(const std::string& name) {
 }
 
 void TFView::mruClick(const std::string& path) {
-    if (FileExists(path)) {
+    if (common::FileExists(path)) {
         OpenF(path);
         mru_.Add(path);
     } else {
@@ -348,7 +350,7 @@ void TFView::Save1Click() {
 }
 
 void TFView::SaveAs1Click() {
-    FileDialogOptions options = SaveDialogOptions(currentFile_);
+    common::FileDialogOptions options = SaveDialogOptions(currentFile_);
     const auto path = context_.dialogs.SaveFileName(options);
     if (!path) return;
     currentFile_ = *path;
@@ -377,13 +379,14 @@ void TFView::closeEvent(QCloseEvent* event) {
 
 void TFView::FormShow() {
     // A font name is one the system gives, like a folder's, and crosses as one.
-    SelectFontByName(
-        PathFromCore(context_.store.Read(settings::kRoot, settings::kFont, kEditorDefaultFont)));
+    SelectFontByName(common::PathFromCore(
+        context_.store.Read(common::settings::kRoot, common::settings::kFont, kEditorDefaultFont)));
     openInitialDir_ = context_.settings.FlightDir;
 }
 
 void TFView::FormHide() {
-    context_.store.Write(settings::kRoot, settings::kFont, PathToCore(fc_->currentText()));
+    context_.store.Write(common::settings::kRoot, common::settings::kFont,
+                         common::PathToCore(fc_->currentText()));
 }
 
 void TFView::SelectFontByName(const QString& name) {
@@ -474,9 +477,9 @@ bool TFView::eventFilter(QObject* watched, QEvent* event) {
 
 void TFView::LMDSpeedButton2Click() {
     const int result = context_.mail.SendMail(EditorText());
-    if (result == MailClient::kBodyTooLarge)
+    if (result == common::MailClient::kBodyTooLarge)
         context_.dialogs.ShowError(std::string(kSendMailFailedText) + "\r\n" +
-                                   kMailBodyTooLargeText);
+                                   common::kMailBodyTooLargeText);
     else if (result != 0)
         context_.dialogs.ShowError(kSendMailFailedText);
 }
@@ -484,3 +487,5 @@ void TFView::LMDSpeedButton2Click() {
 void TFView::LMDSpeedButton1Click() {
     UpdateLogOnPage(*this, context_);
 }
+
+}  // namespace workbench

@@ -17,6 +17,8 @@ class QStatusBar;
 class QToolBar;
 class QToolButton;
 
+namespace workbench {
+
 // The "Open and Review" page: a plain-text editor for the navigation-log
 // report (or any text file) with a one-generation backup on every save, the
 // eight files used last, the editor's font and the hand-off to the mail
@@ -36,11 +38,11 @@ class TFView : public QWidget {
     QToolBar* toolStrip() const { return toolStrip_; }
     // The editor's rows, as Save would write them (an empty last row is no
     // line, as in the file).
-    Lines EditorLines() const;
+    common::Lines EditorLines() const;
     // Replaces the whole text, as one step the pilot can undo; the caret stays
     // where it was as far as the new text reaches, and the text counts as
     // changed.
-    void SetEditorLines(const Lines& lines);
+    void SetEditorLines(const common::Lines& lines);
     // The same as one text: lines ended by CR LF, exactly the bytes Save
     // would write.
     std::string EditorText() const;
@@ -115,3 +117,5 @@ class TFView : public QWidget {
     QStatusBar* LMDStatusBar1_ = nullptr;
     std::array<QLabel*, 8> panels_{};
 };
+
+}  // namespace workbench

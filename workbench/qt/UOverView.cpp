@@ -7,6 +7,8 @@
 
 #include "workbench/qt/Artwork.h"
 
+namespace workbench {
+
 namespace {
 
 constexpr int kTeeth = 6;
@@ -110,3 +112,5 @@ void TFOverView::paintEvent(QPaintEvent*) {
     const double inset = side * 0.2;
     PaintGlyph(painter, Glyph::Plane, badge.adjusted(inset, inset, -inset, -inset), Qt::white);
 }
+
+}  // namespace workbench

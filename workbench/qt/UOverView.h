@@ -4,6 +4,8 @@
 
 #include "workbench/qt/WorkbenchContext.h"
 
+namespace workbench {
+
 // The welcome page: the program's motto on a toothed banner over a
 // patterned sky. It has no behaviour.
 class TFOverView : public QWidget {
@@ -14,3 +16,5 @@ class TFOverView : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+}  // namespace workbench

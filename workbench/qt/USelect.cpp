@@ -17,6 +17,8 @@
 #include "common/qt/Latin1.h"
 #include "workbench/qt/WorkbenchContext.h"
 
+namespace workbench {
+
 namespace {
 
 // The report's memo passes Return on, as the page's memo always has: the
@@ -39,18 +41,18 @@ class ReportMemo : public QPlainTextEdit {
 
 // A memo's lines, byte for byte: the raw text keeps every character the plain
 // text would turn into another (a no-break space becomes a blank there).
-Lines MemoLines(const QPlainTextEdit* memo) {
+common::Lines MemoLines(const QPlainTextEdit* memo) {
     const QString raw = memo->document()->toRawText();
     if (raw.isEmpty()) return {};
-    Lines lines;
+    common::Lines lines;
     for (const QString& line : raw.split(QChar::ParagraphSeparator))
-        lines.push_back(ToLatin1(line));
+        lines.push_back(common::ToLatin1(line));
     return lines;
 }
 
-void SetMemoLines(QPlainTextEdit* memo, const Lines& lines) {
+void SetMemoLines(QPlainTextEdit* memo, const common::Lines& lines) {
     if (MemoLines(memo) == lines) return;
-    memo->setPlainText(RowsFromLines(lines));
+    memo->setPlainText(common::RowsFromLines(lines));
 }
 
 }  // namespace
@@ -120,14 +122,14 @@ void TFSelect::FormShow() {
 }
 
 void TFSelect::BrowseForExport() {
-    FileDialogOptions options = fileOpenDialog_;
-    options.fileName = PathToCore(FileOpen->text());
+    common::FileDialogOptions options = fileOpenDialog_;
+    options.fileName = common::PathToCore(FileOpen->text());
     QString name = FileOpen->text();
     bool action = false;
     const auto chosen = context_.dialogs.OpenFileName(options);
     fileOpenDialog_.filterIndex = options.filterIndex;
     if (chosen) {
-        name = PathFromCore(*chosen);
+        name = common::PathFromCore(*chosen);
         action = true;
         FileOpen->setText(name);
     }
@@ -137,7 +139,7 @@ void TFSelect::BrowseForExport() {
 void TFSelect::FileOpenAfterDialog(const QString& name, bool action) {
     if (!action) return;
     // Read once: a file that cannot be read leaves both memos as they were.
-    const Lines lines = LoadLines(PathToCore(name));
+    const common::Lines lines = common::LoadLines(common::PathToCore(name));
     SetMemoLines(Memo, lines);
     SetMemoLines(s, lines);
 }
@@ -147,18 +149,21 @@ void TFSelect::LMDSpeedButton1Click() {
 }
 
 void TFSelect::Flightplanner() {
-    Lines shown = MemoLines(s);
-    Lines working = MemoLines(Memo);
+    common::Lines shown = MemoLines(s);
+    common::Lines working = MemoLines(Memo);
     // A run that fails keeps what it had done, and the page shows it.
     auto showRun = [&] {
         SetMemoLines(s, shown);
         SetMemoLines(Memo, working);
     };
     try {
-        preparation_.Flightplanner(shown, working, context_.settings, context_.locale, Today());
+        preparation_.Flightplanner(shown, working, context_.settings, context_.locale,
+                                   common::Today());
     } catch (...) {
         showRun();
         throw;
     }
     showRun();
 }
+
+}  // namespace workbench

@@ -11,6 +11,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QShowEvent;
 class QToolButton;
+
+namespace workbench {
+
 struct WorkbenchContext;
 
 // The Create Flight page: the pilot picks the planner's navigation-log
@@ -49,6 +52,8 @@ class TFSelect : public QWidget {
     QToolButton* LMDSpeedButton1 = nullptr;
     QPlainTextEdit* s = nullptr;
     QPlainTextEdit* Memo = nullptr;
-    FileDialogOptions fileOpenDialog_;
+    common::FileDialogOptions fileOpenDialog_;
     ReportPreparation preparation_;
 };
+
+}  // namespace workbench

@@ -18,6 +18,8 @@
 #include "workbench/qt/UOverView.h"
 #include "workbench/qt/USelect.h"
 
+namespace workbench {
+
 const char* const kMainCaption = "Velmara Reporter 2004  -  V1.0b";
 
 namespace {
@@ -93,20 +95,21 @@ void TFMain::FormCreate() {
     AddPage(Page::Overview, new TFOverView(context_), /*showNow=*/true);
     AddPage(Page::OpenAndReview, new TFView(context_));
     AddPage(Page::ConvertFlight,
-            new TFConvert({context_.settings, context_.dialogs, context_.files}));
+            new conversion::TFConvert({context_.settings, context_.dialogs, context_.files}));
     AddPage(Page::CreateFlight, new TFSelect(context_));
     AddPage(Page::About, new TFAbout(context_));
 
     UsePointAsDecimalSeparator();
     try {
-        LoadPilotSettings(context_.store, context_.settings);
-    } catch (const RuntimeError& error) {
+        common::LoadPilotSettings(context_.store, context_.settings);
+    } catch (const common::RuntimeError& error) {
         // The pages are there and the window works; only the name stays out
         // of the caption.
         context_.dialogs.ShowError(error.what());
         return;
     }
-    setWindowTitle(windowTitle() + " --- (Pilot Name) " + FromLatin1(context_.settings.PilotName));
+    setWindowTitle(windowTitle() + " --- (Pilot Name) " +
+                   common::FromLatin1(context_.settings.PilotName));
 }
 
 void TFMain::AddPage(Page role, QWidget* page, bool showNow) {
@@ -145,3 +148,5 @@ void TFMain::Action5Execute() {
 void TFMain::Action7Execute() {
     ShowPage(Page::CreateFlight);
 }
+
+}  // namespace workbench

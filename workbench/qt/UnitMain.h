@@ -7,6 +7,9 @@
 
 class QAction;
 class QDialog;
+
+namespace workbench {
+
 class NavBar;
 class PageHost;
 
@@ -67,3 +70,5 @@ class TFMain : public QWidget {
 
 // The window title before start-up appends the pilot's name.
 extern const char* const kMainCaption;
+
+}  // namespace workbench

@@ -7,14 +7,18 @@
 #include "common/core/PilotSettings.h"
 #include "common/core/SettingsStore.h"
 
+namespace workbench {
+
 // What every page of the workbench reaches the outside world through. The
 // main window owns the real services; tests hand in fakes. The references
 // outlive the pages.
 struct WorkbenchContext {
-    PilotSettings& settings;
-    SettingsStore& store;
-    Dialogs& dialogs;
-    FileServices& files;
-    MailClient& mail;
-    Locale locale;
+    common::PilotSettings& settings;
+    common::SettingsStore& store;
+    common::Dialogs& dialogs;
+    common::FileServices& files;
+    common::MailClient& mail;
+    common::Locale locale;
 };
+
+}  // namespace workbench

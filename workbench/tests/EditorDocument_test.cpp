@@ -25,6 +25,8 @@
 #include "common/tests/FileSizeLimit.h"
 #endif
 
+namespace workbench {
+
 namespace fs = std::filesystem;
 using testing::StrEq;
 using testing::ThrowsMessage;
@@ -63,9 +65,9 @@ TEST(EditorDocument, BackupPathsAndCaptions) {
 
 class EditorSave : public ::testing::Test {
   protected:
-    std::string Read(const std::string& name) { return ReadFileBytes(dir.File(name)); }
+    std::string Read(const std::string& name) { return common::ReadFileBytes(dir.File(name)); }
     void Write(const std::string& name, const std::string& bytes) {
-        ReplaceFile(dir.File(name), bytes);
+        common::ReplaceFile(dir.File(name), bytes);
     }
     std::vector<std::string> Files() {
         std::vector<std::string> names;
@@ -79,7 +81,7 @@ class EditorSave : public ::testing::Test {
     void EmptyFolder() {
         for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove_all(e.path());
     }
-    ScratchFolder dir;
+    common::ScratchFolder dir;
 };
 
 TEST_F(EditorSave, KeepsThePreviousVersionAsItsBackup) {
@@ -112,8 +114,9 @@ TEST_F(EditorSave, ABackupFileIsRewrittenInPlace) {
     // Should the write fail, the file keeps what it held instead of being
     // deleted first.
     fs::permissions(dir.File("Report.BAK"), fs::perms::owner_read);
-    EXPECT_THAT([&] { SaveDocument(dir.File("Report.BAK"), {"newer"}); },
-                ThrowsMessage<RuntimeError>(StrEq("Cannot create file " + dir.File("Report.BAK"))))
+    EXPECT_THAT(
+        [&] { SaveDocument(dir.File("Report.BAK"), {"newer"}); },
+        ThrowsMessage<common::RuntimeError>(StrEq("Cannot create file " + dir.File("Report.BAK"))))
         << "a read-only file was written";
     EXPECT_EQ(Read("Report.BAK"), "new\r\n");
 }
@@ -122,23 +125,24 @@ TEST_F(EditorSave, AFailedWriteLeavesTheFileAndItsBackup) {
     Write("Report.log", "old\r\n");
     Write("Report.BAK", "older\r\n");
     fs::permissions(dir.File("Report.log"), fs::perms::owner_read | fs::perms::group_read);
-    EXPECT_THROW(SaveDocument(dir.File("Report.log"), {"new"}), RuntimeError);
+    EXPECT_THROW(SaveDocument(dir.File("Report.log"), {"new"}), common::RuntimeError);
     EXPECT_EQ(Read("Report.log"), "old\r\n");
     EXPECT_EQ(Read("Report.BAK"), "older\r\n");
     EXPECT_EQ(Files(), (std::vector<std::string>{"Report.BAK", "Report.log"}));
 
     const std::string gone = dir.File("gone") + "/Report.log";
     EXPECT_THAT([&] { SaveDocument(gone, {"new"}); },
-                ThrowsMessage<RuntimeError>(StrEq("Cannot create file " + gone)))
+                ThrowsMessage<common::RuntimeError>(StrEq("Cannot create file " + gone)))
         << "wrote into a missing folder";
 }
 
 TEST_F(EditorSave, LoadsWhatItSaved) {
-    const Lines lines = {"caf\xe9 \xa0nbsp", "", "\ttab"};
+    const common::Lines lines = {"caf\xe9 \xa0nbsp", "", "\ttab"};
     SaveDocument(dir.File("r.log"), lines);
     EXPECT_EQ(LoadDocument(dir.File("r.log")), lines);
-    EXPECT_THAT([&] { LoadDocument(dir.File("missing.log")); },
-                ThrowsMessage<RuntimeError>(StrEq("Cannot open file " + dir.File("missing.log"))))
+    EXPECT_THAT(
+        [&] { LoadDocument(dir.File("missing.log")); },
+        ThrowsMessage<common::RuntimeError>(StrEq("Cannot open file " + dir.File("missing.log"))))
         << "read a missing file";
 }
 
@@ -146,7 +150,7 @@ TEST_F(EditorSave, LoadsEveryBytePastANul) {
     using namespace std::string_literals;
     struct Case {
         std::string bytes;
-        Lines lines;
+        common::Lines lines;
     };
     std::string everyByte;
     for (int c = 0; c < 256; ++c) everyByte += static_cast<char>(c);
@@ -169,8 +173,8 @@ namespace {
 
 // A report of about `bytes` bytes whose every line is `fill`, so a cut or mixed
 // file is told from a whole one.
-Lines Version(char fill, std::size_t bytes) {
-    return Lines(bytes / 80, std::string(78, fill));
+common::Lines Version(char fill, std::size_t bytes) {
+    return common::Lines(bytes / 80, std::string(78, fill));
 }
 
 using Versions = std::vector<std::pair<std::string, std::string>>;
@@ -180,8 +184,8 @@ using Versions = std::vector<std::pair<std::string, std::string>>;
 std::string Holds(const std::string& file, const Versions& versions) {
     std::string bytes;
     try {
-        bytes = ReadFileBytes(file);
-    } catch (const RuntimeError&) {
+        bytes = common::ReadFileBytes(file);
+    } catch (const common::RuntimeError&) {
         return "none (missing)";
     }
     for (const auto& [name, text] : versions)
@@ -207,7 +211,7 @@ std::string SaveAsSecondUser(const std::function<void()>& save) {
         } else {
             try {
                 save();
-            } catch (const RuntimeError& e) {
+            } catch (const common::RuntimeError& e) {
                 message = e.what();
             }
         }
@@ -262,9 +266,9 @@ class OtherDiskFolder {
 TEST_F(EditorSave, EveryWriterRefusesAReadOnlyFile) {
     struct Writer {
         const char* name;
-        void (*save)(const std::string&, const Lines&);
+        void (*save)(const std::string&, const common::Lines&);
     };
-    const Writer writers[] = {{"SaveLines", SaveLines}, {"SaveDocument", SaveDocument}};
+    const Writer writers[] = {{"SaveLines", common::SaveLines}, {"SaveDocument", SaveDocument}};
     using P = fs::perms;
     struct Case {
         const char* what;
@@ -292,7 +296,7 @@ TEST_F(EditorSave, EveryWriterRefusesAReadOnlyFile) {
             if (c.secondUser)
                 EXPECT_EQ(SaveAsSecondUser(save), refused);
             else
-                EXPECT_THAT(save, ThrowsMessage<RuntimeError>(StrEq(refused)));
+                EXPECT_THAT(save, ThrowsMessage<common::RuntimeError>(StrEq(refused)));
             EXPECT_EQ(Read("Report.log"), "old\r\n");
             EXPECT_EQ(Read("Report.BAK"), "older\r\n");
             EXPECT_EQ(Files(), (std::vector<std::string>{"Report.BAK", "Report.log"}));
@@ -318,21 +322,21 @@ TEST_F(EditorSave, AFullDiskCutsNeitherTheFileNorItsBackup) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EmptyFolder();
-        const Lines text = Version('n', c.newSize);
-        const Versions versions = {{"older", JoinLines(Version('p', 8000))},
-                                   {"old", JoinLines(Version('o', c.oldSize))},
-                                   {"new", JoinLines(text)}};
+        const common::Lines text = Version('n', c.newSize);
+        const Versions versions = {{"older", common::JoinLines(Version('p', 8000))},
+                                   {"old", common::JoinLines(Version('o', c.oldSize))},
+                                   {"new", common::JoinLines(text)}};
         Write("Report.BAK", versions[0].second);
         Write("Report.log", versions[1].second);
         // Checked once the limit is lifted: a failure reported under it could not
         // reach a log file.
         std::string message;
         {
-            FileSizeLimit room(128 * 1024);
+            common::FileSizeLimit room(128 * 1024);
             ASSERT_TRUE(room.Applied());
             try {
                 SaveDocument(path, text);
-            } catch (const RuntimeError& e) {
+            } catch (const common::RuntimeError& e) {
                 message = e.what();
             }
         }
@@ -346,11 +350,11 @@ TEST_F(EditorSave, AFullDiskCutsNeitherTheFileNorItsBackup) {
 // Saves killed at any moment, over and over: each name holds one whole version
 // after every kill.
 TEST_F(EditorSave, AKilledSaveLeavesWholeVersions) {
-    std::vector<Lines> texts;
+    std::vector<common::Lines> texts;
     Versions versions;
     for (char fill : {'a', 'b', 'c', 'd'}) {
         texts.push_back(Version(fill, 4 << 20));
-        versions.emplace_back(std::string(1, fill), JoinLines(texts.back()));
+        versions.emplace_back(std::string(1, fill), common::JoinLines(texts.back()));
     }
     const std::string path = dir.File("Report.log");
     const std::string backup = dir.File("Report.BAK");
@@ -405,14 +409,14 @@ TEST_F(EditorSave, SavingThroughALinkKeepsTheBackupBesideTheLink) {
         fs::create_directory(dir.File("data"));
         const std::string real = c.folder + "/real.log";
         fs::create_symlink(real, path);
-        ReplaceFile(real, "old\r\n");
+        common::ReplaceFile(real, "old\r\n");
         fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
         Write("Report.BAK", "older\r\n");
 
         SaveDocument(path, {"new"});
 
         EXPECT_TRUE(fs::is_symlink(path));
-        EXPECT_EQ(ReadFileBytes(real), "new\r\n");
+        EXPECT_EQ(common::ReadFileBytes(real), "new\r\n");
         EXPECT_EQ(Read("Report.BAK"), "old\r\n");
         EXPECT_FALSE(fs::is_symlink(dir.File("Report.BAK")));
         EXPECT_EQ(fs::status(dir.File("Report.BAK")).permissions(),
@@ -428,19 +432,20 @@ TEST_F(EditorSave, ABackupCopyThatDoesNotFitChangesNothing) {
     OtherDiskFolder otherDisk(dir.Path());
     if (!otherDisk.Made()) GTEST_SKIP() << "no second file system to put the file on";
     const std::string path = dir.File("Report.log");
-    const Versions versions = {{"old", JoinLines(Version('o', 160000))}, {"older", "older\r\n"}};
-    ReplaceFile(otherDisk.File("real.log"), versions[0].second);
+    const Versions versions = {{"old", common::JoinLines(Version('o', 160000))},
+                               {"older", "older\r\n"}};
+    common::ReplaceFile(otherDisk.File("real.log"), versions[0].second);
     fs::create_symlink(otherDisk.File("real.log"), path);
     Write("Report.BAK", versions[1].second);
     // Checked once the limit is lifted: a failure reported under it could not
     // reach a log file.
     std::string message;
     {
-        FileSizeLimit room(128 * 1024);
+        common::FileSizeLimit room(128 * 1024);
         ASSERT_TRUE(room.Applied());
         try {
             SaveDocument(path, {"new"});
-        } catch (const RuntimeError& e) {
+        } catch (const common::RuntimeError& e) {
             message = e.what();
         }
     }
@@ -451,3 +456,5 @@ TEST_F(EditorSave, ABackupCopyThatDoesNotFitChangesNothing) {
     EXPECT_EQ(EntriesIn(otherDisk.Path()), 1u);
 }
 #endif
+
+}  // namespace workbench

@@ -10,15 +10,17 @@
 #include "common/core/FileServices.h"
 #include "common/core/Paths.h"
 
+namespace workbench {
+
 // Dialogs that answer from fields and remember what they were asked.
-class FakeDialogs : public Dialogs {
+class FakeDialogs : public common::Dialogs {
   public:
     std::vector<std::string> messages;
     std::vector<std::string> errors;
     std::vector<std::string> questions;
     bool yes = true;
     std::optional<std::string> fileAnswer;  // nullopt: the pilot cancels
-    std::vector<FileDialogOptions> fileDialogs;
+    std::vector<common::FileDialogOptions> fileDialogs;
     std::optional<std::string> folderAnswer;
 
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
@@ -27,11 +29,11 @@ class FakeDialogs : public Dialogs {
         questions.push_back(question);
         return yes;
     }
-    std::optional<std::string> OpenFileName(FileDialogOptions& options) override {
+    std::optional<std::string> OpenFileName(common::FileDialogOptions& options) override {
         fileDialogs.push_back(options);
         return fileAnswer;
     }
-    std::optional<std::string> SaveFileName(FileDialogOptions& options) override {
+    std::optional<std::string> SaveFileName(common::FileDialogOptions& options) override {
         fileDialogs.push_back(options);
         return fileAnswer;
     }
@@ -42,7 +44,7 @@ class FakeDialogs : public Dialogs {
 
 // File services over a folder of the test's own; temporary files are made
 // there and counted.
-class FakeFiles : public FileServices {
+class FakeFiles : public common::FileServices {
   public:
     explicit FakeFiles(std::string folder) : folder_(std::move(folder)) {
         std::filesystem::create_directories(folder_);
@@ -51,11 +53,11 @@ class FakeFiles : public FileServices {
     bool failTempFiles = false;
     std::vector<std::string> made;
 
-    std::string TempFolder() override { return folder_ + kPathSeparator; }
+    std::string TempFolder() override { return folder_ + common::kPathSeparator; }
     std::string NewTempFile() override {
         if (failTempFiles) return {};
         const std::string path =
-            JoinPath(folder_, "tmp" + std::to_string(made.size() + 1) + ".tmp");
+            common::JoinPath(folder_, "tmp" + std::to_string(made.size() + 1) + ".tmp");
         std::ofstream(path, std::ios::binary).flush();
         made.push_back(path);
         return path;
@@ -73,3 +75,5 @@ class FakeFiles : public FileServices {
   private:
     std::string folder_;
 };
+
+}  // namespace workbench

@@ -9,6 +9,8 @@
 #include "common/tests/ScratchFolder.h"
 #include "workbench/core/NavigationLogReport.h"
 
+namespace workbench {
+
 using testing::StrEq;
 using testing::ThrowsMessage;
 
@@ -16,9 +18,9 @@ namespace {
 
 // The block as a fresh report's tail holds it, from the line above the rate
 // line to the notes: the rate line is line 1.
-Lines TemplateBlock() {
-    const Lines tail = report::Coda();
-    return Lines(tail.begin() + 20, tail.begin() + 31);
+common::Lines TemplateBlock() {
+    const common::Lines tail = report::Coda();
+    return common::Lines(tail.begin() + 20, tail.begin() + 31);
 }
 
 }  // namespace
@@ -94,21 +96,21 @@ TEST(FuelBlock, FiguresThatCannotBeComputed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
-        Lines lines = TemplateBlock();
+        common::Lines lines = TemplateBlock();
         EXPECT_THAT([&] { WriteCalculatedFuelBlock(lines, c.minutes, c.gallons); },
-                    ThrowsMessage<RuntimeError>(StrEq(c.error)));
+                    ThrowsMessage<common::RuntimeError>(StrEq(c.error)));
         EXPECT_EQ(lines, TemplateBlock());
     }
 }
 
 TEST(FuelBlock, RewritesTheFiveLinesOfTheFirstBlock) {
-    Lines lines = TemplateBlock();
-    const Lines second = TemplateBlock();
+    common::Lines lines = TemplateBlock();
+    const common::Lines second = TemplateBlock();
     lines.insert(lines.end(), second.begin(), second.end());
 
     ASSERT_TRUE(WriteCalculatedFuelBlock(lines, 60, 50));
 
-    const Lines expectedFirst = {
+    const common::Lines expectedFirst = {
         std::string(68, '-'),
         "Fuel rate: 50 gal/h (Calculated by FS)",
         "",
@@ -121,8 +123,8 @@ TEST(FuelBlock, RewritesTheFiveLinesOfTheFirstBlock) {
         std::string(66, '-'),
         "Notes:",
     };
-    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 11), expectedFirst);
-    EXPECT_EQ(Lines(lines.begin() + 11, lines.end()), second);
+    EXPECT_EQ(common::Lines(lines.begin(), lines.begin() + 11), expectedFirst);
+    EXPECT_EQ(common::Lines(lines.begin() + 11, lines.end()), second);
 
     // The colons stand where the report's readers look for them.
     EXPECT_EQ(lines[3].find(':'), 51u);
@@ -132,7 +134,7 @@ TEST(FuelBlock, RewritesTheFiveLinesOfTheFirstBlock) {
 }
 
 TEST(FuelBlock, AFilledBlockIsFoundAgain) {
-    Lines lines = TemplateBlock();
+    common::Lines lines = TemplateBlock();
     RewriteFuelBlock(lines, ComputeFuelFigures(125, 1500), kEstimatedRateSuffix);
     EXPECT_EQ(lines[1], "Fuel rate: 720 gal/h (Estimated)");
     ASSERT_TRUE(WriteCalculatedFuelBlock(lines, 60, 50));
@@ -145,7 +147,7 @@ TEST(FuelBlock, AFilledBlockIsFoundAgain) {
 TEST(FuelBlock, TextsWithoutACompleteBlock) {
     struct Case {
         const char* what;
-        Lines lines;
+        common::Lines lines;
         const char* error;  // "" when the call returns false
     };
     const Case cases[] = {
@@ -159,24 +161,24 @@ TEST(FuelBlock, TextsWithoutACompleteBlock) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Lines lines = c.lines;
+        common::Lines lines = c.lines;
         if (*c.error == '\0') {
             EXPECT_FALSE(WriteCalculatedFuelBlock(lines, 60, 50));
         } else {
             EXPECT_THAT([&] { WriteCalculatedFuelBlock(lines, 60, 50); },
-                        ThrowsMessage<RuntimeError>(StrEq(c.error)));
+                        ThrowsMessage<common::RuntimeError>(StrEq(c.error)));
         }
         EXPECT_EQ(lines, c.lines);
     }
 }
 
 TEST(FuelBlock, EstimatedVariantWorksOnTheFile) {
-    ScratchFolder folder;
+    common::ScratchFolder folder;
     const std::string file = folder.File("tmp1.tmp");
 
-    SaveLines(file, TemplateBlock());
+    common::SaveLines(file, TemplateBlock());
     WriteEstimatedFuelBlock(file, 125, 1500);
-    Lines lines = LoadLines(file);
+    common::Lines lines = common::LoadLines(file);
     EXPECT_EQ(lines[1], "Fuel rate: 720 gal/h (Estimated)");
     EXPECT_EQ(lines[3], "Subtotal to first landing - Minutes/Gallons(Liters):125/1500(5679)");
     EXPECT_EQ(lines[5], "Reserve - Minutes/Gallons(Liters)                   :45/540(2045)");
@@ -184,18 +186,20 @@ TEST(FuelBlock, EstimatedVariantWorksOnTheFile) {
     EXPECT_EQ(lines[4], TemplateBlock()[4]);
 
     // A failing division leaves the working file as it stood.
-    SaveLines(file, TemplateBlock());
-    const std::string before = ReadFileBytes(file);
+    common::SaveLines(file, TemplateBlock());
+    const std::string before = common::ReadFileBytes(file);
     EXPECT_THAT([&] { WriteEstimatedFuelBlock(file, 0, 1500); },
-                ThrowsMessage<RuntimeError>(StrEq("Floating point division by zero")));
-    EXPECT_EQ(ReadFileBytes(file), before);
+                ThrowsMessage<common::RuntimeError>(StrEq("Floating point division by zero")));
+    EXPECT_EQ(common::ReadFileBytes(file), before);
 
     // Without a block the file is written back as it was, with CR LF ends.
-    ReplaceFile(file, "a\nb");
+    common::ReplaceFile(file, "a\nb");
     WriteEstimatedFuelBlock(file, 60, 50);
-    EXPECT_EQ(ReadFileBytes(file), "a\r\nb\r\n");
+    EXPECT_EQ(common::ReadFileBytes(file), "a\r\nb\r\n");
 
     const std::string missing = folder.File("gone.tmp");
     EXPECT_THAT([&] { WriteEstimatedFuelBlock(missing, 60, 50); },
-                ThrowsMessage<RuntimeError>(StrEq("Cannot open file " + missing)));
+                ThrowsMessage<common::RuntimeError>(StrEq("Cannot open file " + missing)));
 }
+
+}  // namespace workbench

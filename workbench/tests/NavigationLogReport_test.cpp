@@ -4,6 +4,8 @@
 
 #include "workbench/core/CpString.h"
 
+namespace workbench {
+
 namespace {
 
 // Columns (from 1) of the row separators; field 10 is empty.
@@ -26,8 +28,8 @@ TEST(NavigationLogReport, TemplateLineLengths) {
     const std::size_t coda[] = {67, 69, 67, 0,  67, 16, 68, 66, 68, 66, 66, 44, 68,
                                 66, 68, 66, 68, 0,  68, 34, 68, 31, 0,  66, 58, 66,
                                 60, 0,  66, 66, 6,  0,  0,  0,  0,  66, 12, 66};
-    const Lines head = report::Testa();
-    const Lines tail = report::Coda();
+    const common::Lines head = report::Testa();
+    const common::Lines tail = report::Coda();
     ASSERT_EQ(head.size(), std::size(testa));
     ASSERT_EQ(tail.size(), std::size(coda));
     for (std::size_t i = 0; i < head.size(); ++i)
@@ -37,7 +39,7 @@ TEST(NavigationLogReport, TemplateLineLengths) {
 }
 
 TEST(NavigationLogReport, TemplateTexts) {
-    const Lines head = report::Testa();
+    const common::Lines head = report::Testa();
     EXPECT_EQ(head[0], "VELMARA AIRLINES" + std::string(31, ' ') + "NAVIGATION LOG");
     EXPECT_EQ(head[2], "Aircraft Ident : ");
     EXPECT_EQ(head[3], "Pilot          :");
@@ -46,7 +48,7 @@ TEST(NavigationLogReport, TemplateTexts) {
     EXPECT_EQ(head[8], "CHK-PNT | Frequency   | HDG| ALT  | Wind |Distance| ETE | ETO |NOTE");
     EXPECT_EQ(head[9], "or FIXES| VOR  | NDB  |    | (FL) |      |Leg/Rema| ATE | ATO |");
 
-    const Lines tail = report::Coda();
+    const common::Lines tail = report::Coda();
     EXPECT_EQ(tail[1].substr(0, 63),
               "Alternat|      |      |    |      |      |        |     |     |");
     ExpectRowSeparators(tail[1].substr(0, 63));
@@ -125,3 +127,5 @@ TEST(NavigationLogReport, WideValuesLengthenTheRowButKeepItsFields) {
         EXPECT_EQ(GetField(text, 9, '|'), "11:05");
     }
 }
+
+}  // namespace workbench

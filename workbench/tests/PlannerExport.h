@@ -7,6 +7,8 @@
 
 #include "common/core/LineFile.h"
 
+namespace workbench {
+
 // Planner navigation-log exports written column by column (columns from 1),
 // for the cases that are easier to read as code than as fixture files.
 namespace planner_export {
@@ -22,7 +24,7 @@ inline std::string At(std::initializer_list<std::pair<std::size_t, std::string>>
 }
 
 // The signature, three lines of plan data and the "#" heading at line 5.
-inline Lines Head() {
+inline common::Lines Head() {
     return {"Flightplanner 2004 - Navigation Log",
             "Plan        : test",
             "Route       : test",
@@ -72,7 +74,7 @@ inline std::string Aircraft(const std::string& text) {
 // A plan of `checkpoints` named points after the departure, the last one the
 // arrival, 10 miles and 5 minutes each; in clock-time mode the times run from
 // 08:00, else they are leg times.
-inline Lines Plan(int checkpoints, bool clockTime) {
+inline common::Lines Plan(int checkpoints, bool clockTime) {
     auto hhmm = [](int minutes) {
         return std::to_string(100 + minutes / 60 % 24).substr(1) + ":" +
                std::to_string(100 + minutes % 60).substr(1);
@@ -80,7 +82,7 @@ inline Lines Plan(int checkpoints, bool clockTime) {
     auto clock = [&](int minutes) { return hhmm(8 * 60 + minutes); };
     const int total = 10 * checkpoints;
     const std::string arrive = clockTime ? clock(5 * checkpoints) : "12:00";
-    Lines lines = Head();
+    common::Lines lines = Head();
     lines.push_back(Depart("08:00") + "  Climb to 4500 ft");
     lines.push_back(Distance(std::to_string(total), clockTime ? arrive : "00:00"));
     for (int i = 1; i <= checkpoints; ++i) {
@@ -97,3 +99,5 @@ inline Lines Plan(int checkpoints, bool clockTime) {
 }
 
 }  // namespace planner_export
+
+}  // namespace workbench

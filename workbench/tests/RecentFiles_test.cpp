@@ -2,6 +2,8 @@
 
 #include "workbench/core/RecentFiles.h"
 
+namespace workbench {
+
 using Entries = std::vector<std::string>;
 
 namespace {
@@ -45,7 +47,7 @@ TEST(RecentFiles, AddAndRemove) {
 }
 
 TEST(RecentFiles, ReadsUpToTheFirstGapAndWritesBackCompact) {
-    MemorySettingsStore store;
+    common::MemorySettingsStore store;
     store.Write("Files", "H0", "/zero");
     store.Write("Files", "H1", "/one");
     store.Write("Files", "H3", "/three");
@@ -80,7 +82,7 @@ TEST(RecentFiles, ReadsUpToTheFirstGapAndWritesBackCompact) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        MemorySettingsStore s;
+        common::MemorySettingsStore s;
         for (const auto& [name, value] : c.values) s.Write("Files", name, value);
         RecentFiles l = Listing({"/stale"});
         l.Load(s);
@@ -89,7 +91,7 @@ TEST(RecentFiles, ReadsUpToTheFirstGapAndWritesBackCompact) {
 }
 
 TEST(RecentFiles, AClearedListDeletesTheSubkey) {
-    MemorySettingsStore store;
+    common::MemorySettingsStore store;
     store.Write("Files", "H0", "/zero");
     store.Write("", "Font", "Courier");
     RecentFiles list;
@@ -118,3 +120,5 @@ TEST(RecentFiles, Menu) {
     EXPECT_EQ(items[3].caption, "Clear List...");
     EXPECT_EQ(items[3].hint, "Clear recent files list");
 }
+
+}  // namespace workbench

@@ -13,6 +13,8 @@
 #include "workbench/tests/FakeServices.h"
 #include "workbench/tests/PlannerExport.h"
 
+namespace workbench {
+
 namespace pe = planner_export;
 using testing::StrEq;
 using testing::ThrowsMessage;
@@ -23,49 +25,51 @@ std::string Fixture(const std::string& name) {
     return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / name).string();
 }
 
-std::size_t CountContaining(const Lines& lines, const std::string& text) {
+std::size_t CountContaining(const common::Lines& lines, const std::string& text) {
     return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) {
         return l.find(text) != std::string::npos;
     }));
 }
 
-std::size_t IndexOf(const Lines& lines, const std::string& text) {
+std::size_t IndexOf(const common::Lines& lines, const std::string& text) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].find(text) != std::string::npos) return i;
     return lines.size();
 }
 
 // The row table: from three lines below "CHK-PNT" to two above "TOTALS:".
-Lines RowTable(const Lines& report) {
+common::Lines RowTable(const common::Lines& report) {
     const std::size_t head = IndexOf(report, "CHK-PNT");
     const std::size_t totals = IndexOf(report, "TOTALS:");
-    return Lines(report.begin() + static_cast<std::ptrdiff_t>(head + 3),
-                 report.begin() + static_cast<std::ptrdiff_t>(totals - 1));
+    return common::Lines(report.begin() + static_cast<std::ptrdiff_t>(head + 3),
+                         report.begin() + static_cast<std::ptrdiff_t>(totals - 1));
 }
 
 // One page's preparation with its pilot, folders and dialogs; a table row
 // makes its own, so what one row leaves behind cannot reach the next.
 struct PrepareBench {
-    ScratchFolder folder;
+    common::ScratchFolder folder;
     FakeDialogs dialogs;
     FakeFiles files{folder.File("temp")};
-    PilotSettings settings{"Anna Rossi", "VLM123", "0042", folder.File("flight"), ""};
-    Locale locale;
-    Date today{2024, 3, 9};
+    common::PilotSettings settings{"Anna Rossi", "VLM123", "0042", folder.File("flight"), ""};
+    common::Locale locale;
+    common::Date today{2024, 3, 9};
     ReportPreparation prep{dialogs, files};
-    Lines shown;
-    Lines working;
+    common::Lines shown;
+    common::Lines working;
 
     PrepareBench() { std::filesystem::create_directories(settings.FlightDir); }
 
-    std::string ReportPath() const { return settings.FlightDir + kPathSeparator + "Report.log"; }
+    std::string ReportPath() const {
+        return settings.FlightDir + common::kPathSeparator + "Report.log";
+    }
 
     // Loads the export into both texts, as the page's file dialog does.
-    void Load(const Lines& exportLines) { shown = working = exportLines; }
+    void Load(const common::Lines& exportLines) { shown = working = exportLines; }
 
     bool PressPrepareLog() { return prep.Flightplanner(shown, working, settings, locale, today); }
 
-    Lines Prepare(const Lines& exportLines) {
+    common::Lines Prepare(const common::Lines& exportLines) {
         Load(exportLines);
         EXPECT_TRUE(PressPrepareLog());
         return shown;
@@ -79,11 +83,12 @@ class PrepareLog : public ::testing::Test, protected PrepareBench {};
 TEST_F(PrepareLog, FixtureExportsBecomeTheirReports) {
     for (const char* mode : {"clock-time", "elapsed-time"}) {
         SCOPED_TRACE(mode);
-        const Lines report = Prepare(LoadLines(Fixture(std::string(mode) + "-plan.txt")));
-        const std::string written = ReadFileBytes(ReportPath());
-        EXPECT_EQ(written, ReadFileBytes(Fixture(std::string(mode) + "-report.log")));
-        EXPECT_EQ(ReadFileBytes(prep.TempFile), written);
-        EXPECT_EQ(JoinLines(report), written);
+        const common::Lines report =
+            Prepare(common::LoadLines(Fixture(std::string(mode) + "-plan.txt")));
+        const std::string written = common::ReadFileBytes(ReportPath());
+        EXPECT_EQ(written, common::ReadFileBytes(Fixture(std::string(mode) + "-report.log")));
+        EXPECT_EQ(common::ReadFileBytes(prep.TempFile), written);
+        EXPECT_EQ(common::JoinLines(report), written);
         EXPECT_EQ(working, report);
         EXPECT_TRUE(dialogs.errors.empty());
     }
@@ -92,14 +97,14 @@ TEST_F(PrepareLog, FixtureExportsBecomeTheirReports) {
 TEST_F(PrepareLog, PreparedReportKeepsTheLayout) {
     for (bool clock : {true, false}) {
         SCOPED_TRACE(clock ? "clock time" : "elapsed time");
-        const Lines report = Prepare(pe::Plan(7, clock));
+        const common::Lines report = Prepare(pe::Plan(7, clock));
 
         EXPECT_EQ(CountContaining(report, "CHK-PNT"), 1u);
         for (const char* marker : {"TOTALS:", "TAKE-OFF DATA", "LANDING DATA",
                                    "Fuel rate:", "Aircraft Ident :", "Prepared by:"})
             EXPECT_EQ(CountContaining(report, marker), 1u) << marker;
 
-        const Lines table = RowTable(report);
+        const common::Lines table = RowTable(report);
         ASSERT_EQ(table.size(), 1u + 2 * 7);
         EXPECT_EQ(table[0].substr(0, 9), "Apt LIML|");
         for (const auto& row : table) EXPECT_EQ(row.size(), 63u) << row;
@@ -123,11 +128,11 @@ TEST_F(PrepareLog, PreparedReportKeepsTheLayout) {
 TEST_F(PrepareLog, ExportEdgeCases) {
     struct Case {
         const char* what;
-        Lines exportLines;
-        std::function<void(const Lines& report, const ReportPreparation& prep)> check;
+        common::Lines exportLines;
+        std::function<void(const common::Lines& report, const ReportPreparation& prep)> check;
     };
     auto plan = [](std::initializer_list<std::string> body, const std::string& total = "01:00") {
-        Lines lines = pe::Head();
+        common::Lines lines = pe::Head();
         lines.insert(lines.end(), body.begin(), body.end());
         lines.push_back(pe::Marker("Total:", "", total));
         lines.push_back(pe::Fuel("60"));
@@ -137,19 +142,20 @@ TEST_F(PrepareLog, ExportEdgeCases) {
         {"departure and arrival alone",
          plan({pe::Depart("10:35"), pe::Distance(" 20", "10:55"),
                pe::Row("Arrive", "LSZA", "20", "10:55"), pe::Marker("Arrive:", "", "10:55")}),
-         [](const Lines& r, const ReportPreparation&) {
-             const Lines table = RowTable(r);
+         [](const common::Lines& r, const ReportPreparation&) {
+             const common::Lines table = RowTable(r);
              ASSERT_EQ(table.size(), 3u);
              EXPECT_EQ(table[1], "LSZA    |      |      | 090|      |      |020/0000|20   |10:55|");
              EXPECT_EQ(r[6], "Clearance:LIML    ->LSZA");
          }},
         {"no # line: departure and distance are lines 2 and 3, rows from line 2",
-         Lines{"Flightplanner export", "no heading here", pe::Depart("09:00"),
-               pe::Distance("  30", "00:00"), pe::Row("Enrte", "ALPHA", "10", "00:10"),
-               pe::Row("Arrive", "OMEGA", "20", "00:20"), pe::Marker("Arrive:", "", "09:30"),
-               pe::Marker("Total:", "", "00:30"), pe::Fuel("15")},
-         [](const Lines& r, const ReportPreparation&) {
-             const Lines table = RowTable(r);
+         common::Lines{"Flightplanner export", "no heading here", pe::Depart("09:00"),
+                       pe::Distance("  30", "00:00"), pe::Row("Enrte", "ALPHA", "10", "00:10"),
+                       pe::Row("Arrive", "OMEGA", "20", "00:20"),
+                       pe::Marker("Arrive:", "", "09:30"), pe::Marker("Total:", "", "00:30"),
+                       pe::Fuel("15")},
+         [](const common::Lines& r, const ReportPreparation&) {
+             const common::Lines table = RowTable(r);
              ASSERT_EQ(table.size(), 5u);
              EXPECT_EQ(GetField(table[1], 9, '|'), "09:10");
              EXPECT_EQ(GetField(table[3], 9, '|'), "09:30");
@@ -182,8 +188,8 @@ TEST_F(PrepareLog, ExportEdgeCases) {
                        {88, "00:10"}}),
                pe::Row("Arrive", "LSZA    Lugano", "10", "00:10"),
                pe::Marker("Arrive:", "", "10:40")}),
-         [](const Lines& r, const ReportPreparation& p) {
-             const Lines table = RowTable(r);
+         [](const common::Lines& r, const ReportPreparation& p) {
+             const common::Lines table = RowTable(r);
              EXPECT_EQ(table[1], "SRN     |113.70|      | 322|      |      |010/0030|10   |10:10|");
              EXPECT_EQ(table[3],
                        "LUMEZZANE|      |357.50| 048|      |      |010/0020|10   |10:20|");
@@ -196,7 +202,7 @@ TEST_F(PrepareLog, ExportEdgeCases) {
         {"clock time: 10:35 then 10:47 gives ETE 12 and ETO 10:47",
          plan({pe::Depart("10:35"), pe::Distance(" 20", "10:47"),
                pe::Row("Arrive", "LSZA", "20", "10:47"), pe::Marker("Arrive:", "", "10:47")}),
-         [](const Lines& r, const ReportPreparation&) {
+         [](const common::Lines& r, const ReportPreparation&) {
              EXPECT_EQ(GetField(RowTable(r)[1], 8, '|') + "|" + GetField(RowTable(r)[1], 9, '|'),
                        "12|10:47");
              EXPECT_EQ(r[IndexOf(r, "Fuel rate:") + 2].substr(52), "12/60(227)");
@@ -205,8 +211,8 @@ TEST_F(PrepareLog, ExportEdgeCases) {
          plan({pe::Depart("10:35"), pe::Distance(" 20", "00:00"),
                pe::Row("Enrte", "ALPHA", "10", "00.12"), pe::Row("Arrive", "LSZA", "10", "01.05"),
                pe::Marker("Arrive:", "", "11:52")}),
-         [](const Lines& r, const ReportPreparation&) {
-             const Lines table = RowTable(r);
+         [](const common::Lines& r, const ReportPreparation&) {
+             const common::Lines table = RowTable(r);
              EXPECT_EQ(table[1].substr(51), "12   |10:47|");
              EXPECT_EQ(table[3].substr(51), "05   |11:52|");
              EXPECT_EQ(r[IndexOf(r, "Fuel rate:") + 2].substr(52), "17/60(227)");
@@ -214,7 +220,7 @@ TEST_F(PrepareLog, ExportEdgeCases) {
         {"clock time past midnight",
          plan({pe::Depart("23:50"), pe::Distance(" 20", "00:10"),
                pe::Row("Arrive", "LSZA", "20", "00:10"), pe::Marker("Arrive:", "", "00:10")}),
-         [](const Lines& r, const ReportPreparation&) {
+         [](const common::Lines& r, const ReportPreparation&) {
              EXPECT_EQ(RowTable(r)[1].substr(51), "20   |00:10|");
          }},
         {"altitudes: a row's own remark applies from the next row; the arrival is blank",
@@ -225,8 +231,8 @@ TEST_F(PrepareLog, ExportEdgeCases) {
                pe::Row("Arrive", "LSZA", "10", "00:10"), pe::Row("Enrte", "AFTER", "10", "00:10"),
                pe::Marker("Descend to 2000 ft"), pe::Row("Enrte", "LAST", "0", "00:10"),
                pe::Marker("Arrive:", "", "10:40")}),
-         [](const Lines& r, const ReportPreparation&) {
-             const Lines table = RowTable(r);
+         [](const common::Lines& r, const ReportPreparation&) {
+             const common::Lines table = RowTable(r);
              EXPECT_EQ(GetField(table[1], 5, '|'), "");
              EXPECT_EQ(GetField(table[3], 5, '|'), "5500");
              EXPECT_EQ(GetField(table[5], 5, '|'), "");
@@ -237,7 +243,7 @@ TEST_F(PrepareLog, ExportEdgeCases) {
          plan({pe::Depart("10:00"), pe::Distance(" 30", "10:30"),
                pe::Row("Arrive", "LSZA", "22", "10:30"), pe::Marker("--> Approach", "  8", "10-22"),
                pe::Marker("Arrive:", "", "10:30")}),
-         [](const Lines& r, const ReportPreparation&) {
+         [](const common::Lines& r, const ReportPreparation&) {
              EXPECT_EQ(GetField(RowTable(r)[1], 7, '|'), "030/0000");
              EXPECT_EQ(r[IndexOf(r, "TOTALS:")].substr(41), "Approach Time =00:08");
          }},
@@ -245,14 +251,14 @@ TEST_F(PrepareLog, ExportEdgeCases) {
          plan({pe::Depart("10:00"), pe::Distance(" 30", "10:30"),
                pe::Row("Arrive", "LSZA", "30", "10:30"), pe::Marker("--> Approach", "  0", "10-22"),
                pe::Marker("Arrive:", "", "10:30")}),
-         [](const Lines& r, const ReportPreparation&) {
+         [](const common::Lines& r, const ReportPreparation&) {
              EXPECT_EQ(r[IndexOf(r, "TOTALS:")].substr(41), "Approach Time =10:22");
          }},
         {"no approach line",
          plan({pe::Depart("10:00"), pe::Distance(" 30", "10:30"),
                pe::Row("Arrive", "LSZA", "30", "10:30"), pe::Marker("Arrive:", "", "10:30")},
               "00.30"),
-         [](const Lines& r, const ReportPreparation&) {
+         [](const common::Lines& r, const ReportPreparation&) {
              EXPECT_EQ(r[IndexOf(r, "TOTALS:")],
                        "TOTALS: DISTANCE =30 Miles   Time= 00:30 Approach Time =00:00");
          }},
@@ -260,37 +266,38 @@ TEST_F(PrepareLog, ExportEdgeCases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PrepareBench bench;
-        const Lines report = bench.Prepare(c.exportLines);
+        const common::Lines report = bench.Prepare(c.exportLines);
         c.check(report, bench.prep);
-        EXPECT_EQ(LoadLines(bench.ReportPath()), report);
+        EXPECT_EQ(common::LoadLines(bench.ReportPath()), report);
     }
 }
 
 TEST_F(PrepareLog, ClearanceChainWrapsAtSixtyCharacters) {
     // "Clearance:LIML    " is 18 characters; a note adds "->" and its name.
     auto chainOf = [](std::initializer_list<const char*> names) {
-        Lines lines = pe::Head();
+        common::Lines lines = pe::Head();
         lines.push_back(pe::Depart("10:00"));
         lines.push_back(pe::Distance("100", "00:00"));
         for (const char* n : names) lines.push_back(pe::Row("Enrte", n, "1", "00:01"));
         lines.push_back(pe::Marker("Total:", "", "00:10"));
         lines.push_back(pe::Fuel("10"));
         PrepareBench bench;
-        const Lines report = bench.Prepare(lines);
+        const common::Lines report = bench.Prepare(lines);
         const std::size_t end = IndexOf(report, "CHK-PNT") - 1;
-        return Lines(report.begin() + 6, report.begin() + static_cast<std::ptrdiff_t>(end));
+        return common::Lines(report.begin() + 6, report.begin() + static_cast<std::ptrdiff_t>(end));
     };
-    EXPECT_EQ(
-        chainOf({"AAAAAAAA", "BBBBBBBB", "CCCCCCCC", "D", "EEEEEEE", "FFFFFFFF", "G"}),
-        (Lines{"Clearance:LIML    ->AAAAAAAA->BBBBBBBB->CCCCCCCC->D->EEEEEEE", " ->FFFFFFFF->G"}));
+    EXPECT_EQ(chainOf({"AAAAAAAA", "BBBBBBBB", "CCCCCCCC", "D", "EEEEEEE", "FFFFFFFF", "G"}),
+              (common::Lines{"Clearance:LIML    ->AAAAAAAA->BBBBBBBB->CCCCCCCC->D->EEEEEEE",
+                             " ->FFFFFFFF->G"}));
     EXPECT_EQ(
         chainOf({"AAAAAAAA", "BBBBBBBB", "CCCCCCCC", "D", "EEEEEE", "FFFFFFFF", "G"}),
-        (Lines{"Clearance:LIML    ->AAAAAAAA->BBBBBBBB->CCCCCCCC->D->EEEEEE->FFFFFFFF", " ->G"}));
+        (common::Lines{"Clearance:LIML    ->AAAAAAAA->BBBBBBBB->CCCCCCCC->D->EEEEEE->FFFFFFFF",
+                       " ->G"}));
 }
 
 TEST_F(PrepareLog, MoreThanAHundredCheckpointsKeepEveryRow) {
-    const Lines report = Prepare(pe::Plan(105, false));
-    const Lines table = RowTable(report);
+    const common::Lines report = Prepare(pe::Plan(105, false));
+    const common::Lines table = RowTable(report);
     ASSERT_EQ(table.size(), 1u + 2 * 105);
     EXPECT_EQ(table[209].substr(0, 9), "PT0105  |");
     EXPECT_EQ(prep.ClearanceNotes.back(), "PT0100");
@@ -302,22 +309,22 @@ TEST_F(PrepareLog, MoreThanAHundredCheckpointsKeepEveryRow) {
 }
 
 TEST_F(PrepareLog, NothingHappensWithoutAnExport) {
-    const Lines exports[] = {{}, {"Flight planner", "x"}, {"flightplanner 2004"}};
+    const common::Lines exports[] = {{}, {"Flight planner", "x"}, {"flightplanner 2004"}};
     for (const auto& e : exports) {
         Load(e);
         EXPECT_FALSE(PressPrepareLog());
         EXPECT_EQ(shown, e);
         EXPECT_EQ(working, e);
     }
-    EXPECT_EQ(dialogs.errors, Lines(3, "Oops no file loaded or unknown"));
+    EXPECT_EQ(dialogs.errors, common::Lines(3, "Oops no file loaded or unknown"));
     EXPECT_TRUE(files.made.empty());
-    EXPECT_FALSE(FileExists(ReportPath()));
+    EXPECT_FALSE(common::FileExists(ReportPath()));
 
     // After a run the page shows the report, which is no export.
     Prepare(pe::Plan(3, true));
     dialogs.errors.clear();
     EXPECT_FALSE(PressPrepareLog());
-    EXPECT_EQ(dialogs.errors, Lines{"Oops no file loaded or unknown"});
+    EXPECT_EQ(dialogs.errors, common::Lines{"Oops no file loaded or unknown"});
     EXPECT_EQ(files.made.size(), 1u);
 }
 
@@ -326,7 +333,7 @@ TEST_F(PrepareLog, TemplatesKeepTheFirstRunsPilot) {
     settings.PilotName = "Bruno Neri";
     settings.ID = "VLM999";
     settings.Number = "7";
-    const Lines report = Prepare(pe::Plan(3, true));
+    const common::Lines report = Prepare(pe::Plan(3, true));
     EXPECT_EQ(report[3], "Pilot          :Anna Rossi");
     EXPECT_EQ(report[IndexOf(report, "Prepared by:")], "Prepared by:VLM123 0042");
     EXPECT_EQ(prep.Testa[3], "Pilot          :Anna Rossi");
@@ -335,20 +342,20 @@ TEST_F(PrepareLog, TemplatesKeepTheFirstRunsPilot) {
 
 // A run that fails keeps what it had done; "Report.log" stays as it was.
 TEST_F(PrepareLog, FailuresStopTheRunWhereTheyStand) {
-    auto withoutLine = [](Lines lines, const std::string& marker) {
+    auto withoutLine = [](common::Lines lines, const std::string& marker) {
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(IndexOf(lines, marker)));
         return lines;
     };
-    auto replaced = [](Lines lines, const std::string& marker, const std::string& by) {
+    auto replaced = [](common::Lines lines, const std::string& marker, const std::string& by) {
         lines[IndexOf(lines, marker)] = by;
         return lines;
     };
-    const Lines good = pe::Plan(3, false);
+    const common::Lines good = pe::Plan(3, false);
     enum Stage { kBeforeHead, kHeadAndRows, kBeforeClearance, kBeforeFuel };
     // "<flight>" in an error stands for the row's own flight folder.
     struct Case {
         const char* what;
-        Lines exportLines;
+        common::Lines exportLines;
         std::function<void(PrepareBench&)> arrange;
         std::string error;
         Stage shownStage;
@@ -358,7 +365,7 @@ TEST_F(PrepareLog, FailuresStopTheRunWhereTheyStand) {
          "'' is not a valid integer value", kBeforeHead},
         {"approach time too short",
          [&] {
-             Lines l = good;
+             common::Lines l = good;
              l.insert(l.end() - 2, pe::Marker("--> Approach", "  5", "7"));
              return l;
          }(),
@@ -377,7 +384,7 @@ TEST_F(PrepareLog, FailuresStopTheRunWhereTheyStand) {
          "Cannot create file ", kBeforeClearance},
         {"every leg of 00 minutes",
          [&] {
-             Lines l = good;
+             common::Lines l = good;
              for (auto& line : l)
                  if (line.size() >= 92 && line.compare(87, 5, "00:05") == 0)
                      line.replace(87, 5, "01:00");
@@ -386,26 +393,27 @@ TEST_F(PrepareLog, FailuresStopTheRunWhereTheyStand) {
          nullptr, "Floating point division by zero", kBeforeFuel},
         {"no folder for the report", good,
          [](PrepareBench& b) { b.settings.FlightDir += "/missing"; },
-         std::string("Cannot create file <flight>/missing") + kPathSeparator + "Report.log",
+         std::string("Cannot create file <flight>/missing") + common::kPathSeparator + "Report.log",
          kBeforeFuel},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PrepareBench bench;
         const std::string flightDir = bench.settings.FlightDir;
-        SaveLines(bench.ReportPath(), {"an earlier report"});
+        common::SaveLines(bench.ReportPath(), {"an earlier report"});
         if (c.arrange) c.arrange(bench);
         std::string error = c.error;
         if (const std::size_t at = error.find("<flight>"); at != std::string::npos)
             error.replace(at, 8, flightDir);
 
         bench.Load(c.exportLines);
-        EXPECT_THAT([&] { bench.PressPrepareLog(); }, ThrowsMessage<RuntimeError>(StrEq(error)));
+        EXPECT_THAT([&] { bench.PressPrepareLog(); },
+                    ThrowsMessage<common::RuntimeError>(StrEq(error)));
 
         bench.settings.FlightDir = flightDir;
-        EXPECT_EQ(LoadLines(bench.ReportPath()), Lines{"an earlier report"});
+        EXPECT_EQ(common::LoadLines(bench.ReportPath()), common::Lines{"an earlier report"});
         EXPECT_EQ(bench.working, c.exportLines);
-        const Lines& shown = bench.shown;
+        const common::Lines& shown = bench.shown;
         switch (c.shownStage) {
             case kBeforeHead:
                 EXPECT_TRUE(shown.empty());
@@ -421,7 +429,7 @@ TEST_F(PrepareLog, FailuresStopTheRunWhereTheyStand) {
                 break;
             case kBeforeFuel:
                 EXPECT_EQ(CountContaining(shown, "Prepared by:"), 1u);
-                EXPECT_EQ(LoadLines(bench.prep.TempFile), shown);
+                EXPECT_EQ(common::LoadLines(bench.prep.TempFile), shown);
                 break;
         }
     }
@@ -430,8 +438,8 @@ TEST_F(PrepareLog, FailuresStopTheRunWhereTheyStand) {
 TEST_F(PrepareLog, TimesAndDateFollowTheLocale) {
     locale.timeSeparator = '.';
     locale.shortDateFormat = "yyyy-MM-dd";
-    const Lines report = Prepare(LoadLines(Fixture("elapsed-time-plan.txt")));
-    const Lines table = RowTable(report);
+    const common::Lines report = Prepare(common::LoadLines(Fixture("elapsed-time-plan.txt")));
+    const common::Lines table = RowTable(report);
     EXPECT_EQ(table[0].substr(51), "-    |10.35|");
     EXPECT_EQ(table[1].substr(51), "12   |10.47|");
     EXPECT_EQ(table[2].substr(51), "--   |--.--|");
@@ -440,3 +448,5 @@ TEST_F(PrepareLog, TimesAndDateFollowTheLocale) {
     EXPECT_EQ(report[4], "Date           :2024-03-09");
     EXPECT_EQ(GetField(report[IndexOf(report, "TAKE-OFF DATA") + 4], 3, '|'), " 10.35");
 }
+
+}  // namespace workbench

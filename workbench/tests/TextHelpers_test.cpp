@@ -6,6 +6,8 @@
 #include "workbench/core/CpString.h"
 #include "workbench/core/TimeText.h"
 
+namespace workbench {
+
 TEST(CpString, FieldsOfSeparatedLines) {
     struct Case {
         std::string line;
@@ -47,7 +49,7 @@ TEST(CpString, LeftAndRightCopies) {
 }
 
 TEST(TimeText, ClockTimesAndNumbers) {
-    Locale locale;
+    common::Locale locale;
     locale.timeSeparator = ':';
     struct Case {
         double time;
@@ -91,13 +93,15 @@ TEST(TimeText, ClockTimesAndNumbers) {
 }
 
 TEST(StringRoutines, PaddingNeverCutsAndBlanksGo) {
-    EXPECT_EQ(PadLeft('0', "7:05", 5), "07:05");
-    EXPECT_EQ(PadLeft('0', "12:30", 5), "12:30");
-    EXPECT_EQ(PadRight(' ', "ABCDEFGHI", 8), "ABCDEFGHI");
-    EXPECT_EQ(PadRight(' ', "AB", 4), "AB  ");
-    EXPECT_EQ(RemoveBlanks(" 12 34 "), "1234");
-    EXPECT_EQ(RemoveBlanks("1\t2 "), "1\t2");
-    EXPECT_EQ(RemoveChar("a-b-c", '-'), "abc");
-    EXPECT_EQ(RepeatChar('*', 4), "****");
-    EXPECT_EQ(RepeatChar('*', -1), "");
+    EXPECT_EQ(common::PadLeft('0', "7:05", 5), "07:05");
+    EXPECT_EQ(common::PadLeft('0', "12:30", 5), "12:30");
+    EXPECT_EQ(common::PadRight(' ', "ABCDEFGHI", 8), "ABCDEFGHI");
+    EXPECT_EQ(common::PadRight(' ', "AB", 4), "AB  ");
+    EXPECT_EQ(common::RemoveBlanks(" 12 34 "), "1234");
+    EXPECT_EQ(common::RemoveBlanks("1\t2 "), "1\t2");
+    EXPECT_EQ(common::RemoveChar("a-b-c", '-'), "abc");
+    EXPECT_EQ(common::RepeatChar('*', 4), "****");
+    EXPECT_EQ(common::RepeatChar('*', -1), "");
 }
+
+}  // namespace workbench

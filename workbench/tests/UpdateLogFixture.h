@@ -8,6 +8,8 @@
 #include "common/core/LineFile.h"
 #include "workbench/core/UpdateLogInput.h"
 
+namespace workbench {
+
 // A report prepared for LIRF -> ALPHA -> BRAVO -> LIRN (legs of 45, 30 and 60
 // miles, planned 10:00 to 11:15) and the flight log the recorder wrote for it,
 // with the page the merge works on.
@@ -25,8 +27,8 @@ inline constexpr int kLandingRow = kTakeOffRow + 6;
 inline constexpr int kFuelRate = kLandingRow + 6;
 
 // The report as prepared, kept with the other reports in the fixtures.
-inline const Lines& PreparedReport() {
-    static const Lines report = LoadLines(
+inline const common::Lines& PreparedReport() {
+    static const common::Lines report = common::LoadLines(
         (std::filesystem::path(__FILE__).parent_path() / "fixtures" / "update-log-report.log")
             .string());
     return report;
@@ -35,25 +37,25 @@ inline const Lines& PreparedReport() {
 // The Depart row and three checkpoints, each planned row with its actual-time row.
 inline constexpr int kRowCount = 7;
 
-inline Lines Rows() {
-    const Lines& r = PreparedReport();
-    return Lines(r.begin() + kFirstRow, r.begin() + kFirstRow + kRowCount);
+inline common::Lines Rows() {
+    const common::Lines& r = PreparedReport();
+    return common::Lines(r.begin() + kFirstRow, r.begin() + kFirstRow + kRowCount);
 }
 
 inline const std::string kActualRow = PreparedReport().at(kFirstRow + 2);
 
 // A whole report around the given table rows: the head, the rows, the dash
 // line, the totals and the tail with the estimated fuel figures.
-inline Lines Report(const Lines& rows = Rows()) {
-    const Lines& prepared = PreparedReport();
-    Lines r(prepared.begin(), prepared.begin() + kFirstRow);
+inline common::Lines Report(const common::Lines& rows = Rows()) {
+    const common::Lines& prepared = PreparedReport();
+    common::Lines r(prepared.begin(), prepared.begin() + kFirstRow);
     r.insert(r.end(), rows.begin(), rows.end());
     r.insert(r.end(), prepared.begin() + kFirstRow + kRowCount, prepared.end());
     return r;
 }
 
 // Take-off 10:00, ALPHA 10:25, BRAVO 10:45, landing 11:15; 60 gallons burnt.
-inline Lines Log() {
+inline common::Lines Log() {
     return {
         "10:0,310,3000,> 50,1013,270,15,12,480,Sct 3/8,045.0mi,1,1,LIRF---->ALPHA,0,0,0,0",
         "10:25,46,5500,12.5,1012,280,20,8,460,Few 2/8,030.0mi,2,2,ALPHA---->BRAVO,0,0,0,0",
@@ -63,7 +65,7 @@ inline Lines Log() {
 }
 
 // The text with some of its lines replaced.
-inline Lines With(Lines text, const std::map<int, std::string>& changes) {
+inline common::Lines With(common::Lines text, const std::map<int, std::string>& changes) {
     for (const auto& [line, newText] : changes) text.at(static_cast<std::size_t>(line)) = newText;
     return text;
 }
@@ -71,7 +73,7 @@ inline Lines With(Lines text, const std::map<int, std::string>& changes) {
 // The worked flight once merged: flown times on every row, the forecasts of
 // BRAVO (30/45 of 25 minutes) and LIRN (60/30 of 20 minutes), 75 minutes flown
 // and 60 gallons burnt.
-inline Lines MergedReport() {
+inline common::Lines MergedReport() {
     return With(
         Report(),
         {
@@ -95,9 +97,9 @@ inline Lines MergedReport() {
 // The editor page as the merge sees it.
 class FakePage : public UpdateLogPage {
   public:
-    explicit FakePage(Lines text = {}) : text(std::move(text)) {}
-    Lines EditorLines() const override { return text; }
-    void SetEditorLines(const Lines& lines) override {
+    explicit FakePage(common::Lines text = {}) : text(std::move(text)) {}
+    common::Lines EditorLines() const override { return text; }
+    void SetEditorLines(const common::Lines& lines) override {
         text = lines;
         ++textSets;
     }
@@ -107,7 +109,7 @@ class FakePage : public UpdateLogPage {
         if (busy) ++busyTimes;
     }
 
-    Lines text;
+    common::Lines text;
     std::string caption = "Report.log";
     int textSets = 0;
     int busyDepth = 0;
@@ -115,3 +117,5 @@ class FakePage : public UpdateLogPage {
 };
 
 }  // namespace flight
+
+}  // namespace workbench

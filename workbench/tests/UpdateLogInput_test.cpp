@@ -9,6 +9,8 @@
 #include "workbench/tests/FakeServices.h"
 #include "workbench/tests/UpdateLogFixture.h"
 
+namespace workbench {
+
 using testing::StrEq;
 using testing::ThrowsMessage;
 
@@ -20,13 +22,13 @@ double Clock(int h, int m) {
 
 class ReadFlightLogTest : public testing::Test {
   protected:
-    LogRecords Read(const Lines& log) {
-        SaveLines(folder.File(kFlightLogName), log);
+    LogRecords Read(const common::Lines& log) {
+        common::SaveLines(folder.File(kFlightLogName), log);
         return ReadFlightLog(folder.Path(), locale, page);
     }
 
-    ScratchFolder folder;
-    Locale locale;
+    common::ScratchFolder folder;
+    common::Locale locale;
     flight::FakePage page;
 };
 
@@ -39,7 +41,7 @@ TEST_F(ReadFlightLogTest, TakesTheFirstTenFieldsOfEachLine) {
     const MioRec& r = log[0];
     EXPECT_EQ(r.TimeChars, "14:30");
     EXPECT_EQ(r.TimeCharsCopy, "14:30");
-    EXPECT_EQ(HourMinuteText(r.Time, locale), "14:30");
+    EXPECT_EQ(common::HourMinuteText(r.Time, locale), "14:30");
     EXPECT_EQ(r.Heading, 245);
     EXPECT_EQ(r.Altitude, 5500u);
     EXPECT_EQ(r.Visibility, "> 50");
@@ -121,7 +123,7 @@ TEST_F(ReadFlightLogTest, FailuresStopTheReadingWithThePointerRestored) {
             [&] {
                 Read({"10:00,1,1,1,1,1,1,1,1,x", c.badLine});
             },
-            ThrowsMessage<RuntimeError>(StrEq(c.message)));
+            ThrowsMessage<common::RuntimeError>(StrEq(c.message)));
         EXPECT_EQ(page.caption, kReadingCaption);
         EXPECT_EQ(page.busyTimes, 1);
         EXPECT_EQ(page.busyDepth, 0);
@@ -129,9 +131,9 @@ TEST_F(ReadFlightLogTest, FailuresStopTheReadingWithThePointerRestored) {
 }
 
 TEST_F(ReadFlightLogTest, AMissingLogLeavesTheCaptionAndPointerAlone) {
-    EXPECT_THAT(
-        [&] { ReadFlightLog(folder.Path(), locale, page); },
-        ThrowsMessage<RuntimeError>(StrEq("Cannot open file " + folder.File(kFlightLogName))));
+    EXPECT_THAT([&] { ReadFlightLog(folder.Path(), locale, page); },
+                ThrowsMessage<common::RuntimeError>(
+                    StrEq("Cannot open file " + folder.File(kFlightLogName))));
     EXPECT_EQ(page.caption, "Report.log");
     EXPECT_EQ(page.busyTimes, 0);
 }
@@ -166,7 +168,7 @@ TEST(ReadReportTable, FindsTheTableBetweenItsMarkers) {
 }
 
 TEST(ReadReportTable, CutsRowFieldsToTheirWidths) {
-    Lines rows = flight::Rows();
+    common::Lines rows = flight::Rows();
     rows[1] = "ALPHABETICAL|112.100|NDB12345|12345|1234567||045/012345|1234567|1234567|";
     const ReportRow row = ReadReportTable(flight::Report(rows)).Rows[1];
     EXPECT_EQ(row.Name, "ALPHABETIC");
@@ -183,13 +185,13 @@ TEST(ReadReportTable, MarkerPlacesDecideTheTable) {
     const std::string chk = "CHK-PNT";
     const std::string totals = "TOTALS:";
     auto text = [](std::initializer_list<std::pair<int, std::string>> marks, int size) {
-        Lines lines(static_cast<std::size_t>(size), "NAME||||||001/0001|||");
+        common::Lines lines(static_cast<std::size_t>(size), "NAME||||||001/0001|||");
         for (const auto& [at, line] : marks) lines[static_cast<std::size_t>(at)] = line;
         return lines;
     };
     struct Case {
         std::string name;
-        Lines lines;
+        common::Lines lines;
         int first;
         int last;
     };
@@ -214,17 +216,17 @@ TEST(ReadReportTable, MarkerPlacesDecideTheTable) {
 }
 
 TEST(ReadReportTable, ShapesItCannotReadFail) {
-    Lines noTotals = flight::Report();
+    common::Lines noTotals = flight::Report();
     noTotals[flight::kTotals] = "TOTALS removed";
-    Lines closeTotals = flight::Report();
+    common::Lines closeTotals = flight::Report();
     closeTotals[flight::kTotals] = "";
     closeTotals[flight::kFirstRow] = "TOTALS:";  // three below CHK-PNT
-    Lines badDistance = flight::Report();
+    common::Lines badDistance = flight::Report();
     badDistance[flight::kFirstRow + 3] =
         "BRAVO   |      |375.0 | 120|5500  |      |abc/0060|20   |10:45|";
     struct Case {
         std::string name;
-        Lines lines;
+        common::Lines lines;
         std::string message;
     };
     const Case cases[] = {
@@ -236,7 +238,7 @@ TEST(ReadReportTable, ShapesItCannotReadFail) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_THAT([&] { ReadReportTable(c.lines); },
-                    ThrowsMessage<RuntimeError>(StrEq(c.message)));
+                    ThrowsMessage<common::RuntimeError>(StrEq(c.message)));
     }
 }
 
@@ -262,3 +264,5 @@ TEST(CheckPointCount, CountsTheNamedRowsAgainstTheLog) {
     EXPECT_TRUE(CheckPointCount(odd, 1, dialogs));
     EXPECT_TRUE(CheckPointCount({}, 0, dialogs));
 }
+
+}  // namespace workbench

@@ -8,6 +8,8 @@
 #include "workbench/tests/FakeServices.h"
 #include "workbench/tests/UpdateLogFixture.h"
 
+namespace workbench {
+
 using testing::ElementsAre;
 using testing::StrEq;
 using testing::ThrowsMessage;
@@ -16,7 +18,7 @@ namespace {
 
 const std::string kActual = flight::kActualRow;
 
-void ExpectSameLines(const Lines& actual, const Lines& expected) {
+void ExpectSameLines(const common::Lines& actual, const common::Lines& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
         SCOPED_TRACE("line " + std::to_string(i));
@@ -24,21 +26,21 @@ void ExpectSameLines(const Lines& actual, const Lines& expected) {
     }
 }
 
-Lines Table(const Lines& text) {
+common::Lines Table(const common::Lines& text) {
     const ReportTable t = ReadReportTable(text);
-    return Lines(text.begin() + t.FirstRowLine, text.begin() + t.LastRowLine + 3);
+    return common::Lines(text.begin() + t.FirstRowLine, text.begin() + t.LastRowLine + 3);
 }
 
 class UpdateLogTest : public testing::Test {
   protected:
-    bool Run(const Lines& report, const Lines& log) {
+    bool Run(const common::Lines& report, const common::Lines& log) {
         page.text = report;
-        SaveLines(folder.File(kFlightLogName), log);
+        common::SaveLines(folder.File(kFlightLogName), log);
         return UpdateLog(page, folder.Path(), locale, dialogs);
     }
 
-    ScratchFolder folder;
-    Locale locale;
+    common::ScratchFolder folder;
+    common::Locale locale;
     flight::FakePage page;
     FakeDialogs dialogs;
 };
@@ -63,16 +65,16 @@ TEST_F(UpdateLogTest, ASecondRunOnTheSameLogChangesNothing) {
 
 TEST_F(UpdateLogTest, FailuresBeforeTheRewriteLeaveTheTextAlone) {
     using flight::kFirstRow;
-    const Lines report = flight::Report();
+    const common::Lines report = flight::Report();
     struct Case {
         std::string name;
-        Lines report;
-        Lines log;
+        common::Lines report;
+        common::Lines log;
         std::string message;
     };
-    Lines blankLine = flight::Log();
+    common::Lines blankLine = flight::Log();
     blankLine[2] = "";
-    Lines extraRows = flight::Report({
+    common::Lines extraRows = flight::Report({
         "LIRF    |      |      | 310|      |      |  -/0060|-    |10:00|",
         "LIRN    |      |      | 200|      |      |060/0000|40   |10:40|",
         kActual,
@@ -108,7 +110,8 @@ TEST_F(UpdateLogTest, FailuresBeforeTheRewriteLeaveTheTextAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         page = flight::FakePage();
-        EXPECT_THAT([&] { Run(c.report, c.log); }, ThrowsMessage<RuntimeError>(StrEq(c.message)));
+        EXPECT_THAT([&] { Run(c.report, c.log); },
+                    ThrowsMessage<common::RuntimeError>(StrEq(c.message)));
         EXPECT_EQ(page.text, c.report);
         EXPECT_EQ(page.textSets, 0);
         EXPECT_EQ(page.caption, kReadingCaption);
@@ -118,16 +121,16 @@ TEST_F(UpdateLogTest, FailuresBeforeTheRewriteLeaveTheTextAlone) {
 
 TEST_F(UpdateLogTest, AMissingLogStopsBeforeTheCaption) {
     page.text = flight::Report();
-    EXPECT_THAT(
-        [&] { UpdateLog(page, folder.Path(), locale, dialogs); },
-        ThrowsMessage<RuntimeError>(StrEq("Cannot open file " + folder.File(kFlightLogName))));
+    EXPECT_THAT([&] { UpdateLog(page, folder.Path(), locale, dialogs); },
+                ThrowsMessage<common::RuntimeError>(
+                    StrEq("Cannot open file " + folder.File(kFlightLogName))));
     EXPECT_EQ(page.text, flight::Report());
     EXPECT_EQ(page.caption, "Report.log");
     EXPECT_EQ(page.busyTimes, 0);
 }
 
 TEST_F(UpdateLogTest, ALogOfAnotherFlightShowsTheCountBox) {
-    Lines log = flight::Log();
+    common::Lines log = flight::Log();
     log.pop_back();
     EXPECT_FALSE(Run(flight::Report(), log));
     EXPECT_THAT(dialogs.errors,
@@ -150,16 +153,16 @@ TEST_F(UpdateLogTest, NoFuelBurntLeavesTheFuelBlockAfterTheRest) {
     };
     for (const char* lastFuel : {"480", "500"}) {
         SCOPED_TRACE(lastFuel);
-        Lines log = flight::Log();
+        common::Lines log = flight::Log();
         log[3] = "11:15,201,1200,8.25,1010,300,10,14," + std::string(lastFuel) + ",Brk 5/8";
         page = flight::FakePage(flight::Report());
-        SaveLines(folder.File(kFlightLogName), log);
+        common::SaveLines(folder.File(kFlightLogName), log);
         WatchingDialogs box(page);
         EXPECT_TRUE(UpdateLog(page, folder.Path(), locale, box));
         EXPECT_THAT(box.errors, ElementsAre("Attention with Fuel"));
         EXPECT_EQ(box.setsBeforeBox, 1);
-        Lines expected = flight::MergedReport();
-        const Lines original = flight::Report();
+        common::Lines expected = flight::MergedReport();
+        const common::Lines original = flight::Report();
         for (int i = flight::kFuelRate; i <= flight::kFuelRate + 7; ++i)
             expected[static_cast<std::size_t>(i)] = original[static_cast<std::size_t>(i)];
         ExpectSameLines(page.text, expected);
@@ -167,17 +170,17 @@ TEST_F(UpdateLogTest, NoFuelBurntLeavesTheFuelBlockAfterTheRest) {
 }
 
 TEST_F(UpdateLogTest, AFlightOfNoMinutesFailsInTheFuelStepWithTheRestMerged) {
-    const Lines rows = {
+    const common::Lines rows = {
         "LIRF    |      |      | 310|      |      |  -/0060|-    |10:00|",
         "LIRN    |      |      | 200|      |      |060/0000|40   |10:40|",
         kActual,
     };
-    const Lines report = flight::Report(rows);
+    const common::Lines report = flight::Report(rows);
     EXPECT_THAT(
         [&] {
             Run(report, {"10:00,1,1,9,1,1,1,1,480,x", "10:00,1,1,9,1,1,1,1,470,x"});
         },
-        ThrowsMessage<RuntimeError>(StrEq("Floating point division by zero")));
+        ThrowsMessage<common::RuntimeError>(StrEq("Floating point division by zero")));
     EXPECT_EQ(page.textSets, 1);
     EXPECT_EQ(page.text[flight::kFirstRow + 2],
               "        |      |      |    |      |      |        |00:00|10:00|");
@@ -191,11 +194,11 @@ TEST_F(UpdateLogTest, AFlightOfNoMinutesFailsInTheFuelStepWithTheRestMerged) {
 TEST_F(UpdateLogTest, MergesFlightsOfOtherShapesRowByRow) {
     struct Case {
         std::string name;
-        Lines rows;
-        Lines log;
-        Lines table;  // the table's lines, the dash line and the totals after the merge
+        common::Lines rows;
+        common::Lines log;
+        common::Lines table;  // the table's lines, the dash line and the totals after the merge
     };
-    const Lines prepared = flight::Rows();
+    const common::Lines prepared = flight::Rows();
     const Case cases[] = {
         {"a flight past midnight",
          {"LIRF    |      |      | 310|      |      |  -/0060|-    |23:30|",
@@ -249,7 +252,7 @@ TEST_F(UpdateLogTest, MergesFlightsOfOtherShapesRowByRow) {
 }
 
 TEST(UpdateTakeoffLandingRow, WritesTheDataRowUnderItsMarker) {
-    Locale locale;
+    common::Locale locale;
     locale.longTimeFormat = "h:mm:ss";
     MioRec first;
     first.Time = (9 * 60 + 5) / 1440.0;
@@ -266,8 +269,8 @@ TEST(UpdateTakeoffLandingRow, WritesTheDataRowUnderItsMarker) {
     last.WindSpeed = 3;
     const LogRecords log = {first, last};
 
-    const Lines report = flight::Report();
-    Lines lines = report;
+    const common::Lines report = flight::Report();
+    common::Lines lines = report;
     UpdateTakeoffLandingRow(lines, log, 1, locale);
     UpdateTakeoffLandingRow(lines, log, 2, locale);
     UpdateTakeoffLandingRow(lines, log, 3, locale);
@@ -287,24 +290,24 @@ TEST(UpdateTakeoffLandingRow, WritesTheDataRowUnderItsMarker) {
 
 TEST(UpdateTakeoffLandingRow, LeavesTextWithoutADataRowAlone) {
     const LogRecords log(1);
-    const Locale locale;
-    const Lines cases[] = {
+    const common::Locale locale;
+    const common::Lines cases[] = {
         {"TAKE-OFF DATA", "-", "RWY", "-"},
         {std::string(70, ' ') + "TAKE-OFF DATA", "-", "RWY", "-", "row"},
         {"no marker", "-", "RWY", "-", "row"},
     };
-    for (const Lines& c : cases) {
-        Lines lines = c;
+    for (const common::Lines& c : cases) {
+        common::Lines lines = c;
         UpdateTakeoffLandingRow(lines, log, 1, locale);
         EXPECT_EQ(lines, c);
     }
-    Lines lines = {"TAKE-OFF DATA", "-", "RWY", "-", "row"};
+    common::Lines lines = {"TAKE-OFF DATA", "-", "RWY", "-", "row"};
     UpdateTakeoffLandingRow(lines, {}, 1, locale);
     EXPECT_EQ(lines.back(), "row");
 }
 
 TEST(RewriteTable, KeepsTheLeadingColumnsAndDropsTheRest) {
-    Lines lines = {
+    common::Lines lines = {
         "LIRF    |      |      | 310|      |      |  -/0135|-    |10:00| note",
         "BRAVOBRAV|      |375.0 | 120|5500  |      |030/0060|20   |10:45|",
         "        |      |      |    |      |      |        |--   |--:--| note",
@@ -346,7 +349,7 @@ TEST(Forecast, TakesThePaceOfTheLegJustFlown) {
         {"00:20", 30, 40, "23:50", "26", "00:16"},   {"00:00", 30, 40, "12:00", "00", "12:00"},
         {"00:20", 30, -15, "10:00", "-10", "09:50"},
     };
-    const Locale locale;
+    const common::Locale locale;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flownEte + " " + std::to_string(c.flownLeg) + "->" +
                      std::to_string(c.nextLeg));
@@ -390,7 +393,7 @@ TEST(RewriteTotalsLine, WritesTheFlownTimeAfterTimeEquals) {
     log[1].LegTime = 95 / 1440.0;
     ReportTable table;
     table.LastRowLine = -2;
-    const Locale locale;
+    const common::Locale locale;
     struct Case {
         std::string line;
         std::string merged;
@@ -401,8 +404,10 @@ TEST(RewriteTotalsLine, WritesTheFlownTimeAfterTimeEquals) {
         {"TOTALS: DISTANCE =135 Miles", "TOTAL1:35"},
     };
     for (const auto& c : cases) {
-        Lines lines = {c.line};
+        common::Lines lines = {c.line};
         RewriteTotalsLine(lines, table, log, locale);
         EXPECT_EQ(lines[0], c.merged);
     }
 }
+
+}  // namespace workbench

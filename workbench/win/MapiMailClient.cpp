@@ -7,6 +7,8 @@
 
 #include <utility>
 
+namespace workbench {
+
 static_assert(MapiMailClient::kSendFlags == (MAPI_LOGON_UI | MAPI_NEW_SESSION | MAPI_DIALOG));
 
 MapiMailClient::MapiMailClient(std::string dll) : dll_(std::move(dll)) {}
@@ -30,3 +32,5 @@ int MapiMailClient::SendMail(const std::string& body) {
     FreeLibrary(mapi);
     return result;
 }
+
+}  // namespace workbench

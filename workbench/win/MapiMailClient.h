@@ -4,6 +4,8 @@
 
 #include "common/core/MailClient.h"
 
+namespace workbench {
+
 // Windows' own mail hand-off: Simple MAPI's MAPISendMail from the mail DLL,
 // loaded only when a message is sent, so the program starts and runs on a
 // system that has no mail program set up at all.
@@ -12,7 +14,7 @@
 // recipients, no subject); the pilot's mail program shows it in its compose
 // window, logging on in a session of its own if it has to, and the call
 // returns when that window closes.
-class MapiMailClient : public MailClient {
+class MapiMailClient : public common::MailClient {
   public:
     // `dll` is the library to load; tests point it elsewhere.
     explicit MapiMailClient(std::string dll = "MAPI32.DLL");
@@ -29,3 +31,5 @@ class MapiMailClient : public MailClient {
   private:
     std::string dll_;
 };
+
+}  // namespace workbench

@@ -14,6 +14,9 @@
 
 #ifdef Q_OS_UNIX
 #include "common/tests/FileSizeLimit.h"
+
+namespace common {
+
 #endif
 
 // The real store against an INI file in a temporary configuration folder.
@@ -196,9 +199,11 @@ class QtSettingsStoreTest : public QObject {
     }
 };
 
+}  // namespace common
+
 int main(int argc, char** argv) {
-    Application app(argc, argv);
-    QtSettingsStoreTest test;
+    common::Application app(argc, argv);
+    common::QtSettingsStoreTest test;
     return QTest::qExec(&test, argc, argv);
 }
 

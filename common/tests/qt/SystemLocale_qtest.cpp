@@ -2,6 +2,8 @@
 
 #include "common/qt/SystemLocale.h"
 
+namespace common {
+
 // The separator that times are written and read with, taken from the locale.
 class SystemLocaleTest : public QObject {
     Q_OBJECT
@@ -25,6 +27,8 @@ class SystemLocaleTest : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(SystemLocaleTest)
+}  // namespace common
+
+QTEST_GUILESS_MAIN(common::SystemLocaleTest)
 
 #include "SystemLocale_qtest.moc"

@@ -18,6 +18,8 @@
 #include "conversion/qt/FConversion.h"
 #include "conversion/tests/ConversionTestKit.h"
 
+namespace conversion {
+
 namespace {
 
 std::uint32_t SizeField(const std::string& b) {
@@ -33,12 +35,12 @@ class FConversionTest : public QObject {
 
     // One pilot's folders and the page, made afresh for every test.
     struct Desk {
-        ScratchFolder root;
-        std::string temp = Folder("temp") + kPathSeparator;
+        common::ScratchFolder root;
+        std::string temp = Folder("temp") + common::kPathSeparator;
         std::string flight = Folder("flight");
         std::string simulator = Folder("fs2004");
         std::string saved = Folder("saved");
-        PilotSettings settings{"Ann", "VLM1", "7", flight, simulator};
+        common::PilotSettings settings{"Ann", "VLM1", "7", flight, simulator};
         FakeDialogs dialogs;
         FakeFileServices files{temp};
         TFConvert page{{settings, dialogs, files}};
@@ -69,8 +71,10 @@ class FConversionTest : public QObject {
             dialogs.openAnswers.push_back(path);
             Click("FeditButton");
         }
-        std::string Saved(const std::string& name) const { return saved + kPathSeparator + name; }
-        std::string MemoText() { return ToLatin1(Memo()->toPlainText()); }
+        std::string Saved(const std::string& name) const {
+            return saved + common::kPathSeparator + name;
+        }
+        std::string MemoText() { return common::ToLatin1(Memo()->toPlainText()); }
     };
 
   private slots:
@@ -117,22 +121,23 @@ class FConversionTest : public QObject {
         d.page.show();
         const std::string planner = FixturePath("rome_naples.wpt");
         d.Choose(planner);
-        QCOMPARE(d.Fedit()->text(), PathFromCore(planner));
+        QCOMPARE(d.Fedit()->text(), common::PathFromCore(planner));
         QCOMPARE(d.dialogs.openDialogs.back().initialDir, d.flight);
         QCOMPARE(d.MemoText(),
-                 ToLatin1(QString::fromLatin1(ReadFileBytes(planner)).replace("\r\n", "\n")));
+                 common::ToLatin1(
+                     QString::fromLatin1(common::ReadFileBytes(planner)).replace("\r\n", "\n")));
 
         d.dialogs.saveAnswers.push_back(d.Saved("rome.pln"));
         d.Click("LMDSpeedButton1");
 
         QCOMPARE(d.dialogs.saveDialogs.size(), std::size_t(1));
-        const FileDialogOptions& asked = d.dialogs.saveDialogs[0];
+        const common::FileDialogOptions& asked = d.dialogs.saveDialogs[0];
         QCOMPARE(asked.filter,
                  std::string("ACS-GPS|*.prg|GPS|*.txt|FSNavigator|*.fsn|FS2000|*.pln"));
         QCOMPARE(asked.filterIndex, 4);
         QCOMPARE(asked.defaultExt, std::string("pln"));
         QCOMPARE(asked.initialDir, d.simulator);
-        const Lines plan = LoadLines(d.Saved("rome.pln"));
+        const common::Lines plan = common::LoadLines(d.Saved("rome.pln"));
         QCOMPARE(plan.size(), std::size_t(13 + 5));
         QCOMPARE(plan[5], std::string("cruising_altitude=10000"));
         QCOMPARE(plan[6].substr(0, 19), std::string("departure_id=LIRF ,"));
@@ -140,7 +145,7 @@ class FConversionTest : public QObject {
         QVERIFY(d.MemoText().starts_with("[FlightPlan]\n"));
         // The copy is the pilot's now; the converted file went to the trash.
         QCOMPARE(d.files.trashed, std::vector<std::string>{d.temp + "FS98.pln"});
-        QVERIFY(!FileExists(d.temp + "FS98.pln"));
+        QVERIFY(!common::FileExists(d.temp + "FS98.pln"));
         QVERIFY(d.dialogs.errors.empty());
     }
 
@@ -153,14 +158,14 @@ class FConversionTest : public QObject {
         d.dialogs.saveAnswers.push_back(d.Saved("rome.fsn"));
         d.Click("LMDSpeedButton1");
 
-        const FileDialogOptions& asked = d.dialogs.saveDialogs.at(0);
+        const common::FileDialogOptions& asked = d.dialogs.saveDialogs.at(0);
         QCOMPARE(asked.filterIndex, 3);
         QCOMPARE(asked.defaultExt, std::string("fsn"));
         QCOMPARE(asked.initialDir, d.flight);
-        const std::string plan = ReadFileBytes(d.Saved("rome.fsn"));
+        const std::string plan = common::ReadFileBytes(d.Saved("rome.fsn"));
         QCOMPARE(plan.size(), std::size_t(400 + 14 * 5));
         QCOMPARE(SizeField(plan), std::uint32_t(plan.size()));
-        QVERIFY(!FileExists(d.temp + "Velma.fsn"));
+        QVERIFY(!common::FileExists(d.temp + "Velma.fsn"));
     }
 
     void saveDialogFoldersFollowTheTargetAndThePageShowing() {
@@ -182,69 +187,69 @@ class FConversionTest : public QObject {
 
     void cancelledSaveKeepsTheConvertedFile() {
         Desk d;
-        d.Fedit()->setText(PathFromCore(FixturePath("rome_naples.wpt")));
+        d.Fedit()->setText(common::PathFromCore(FixturePath("rome_naples.wpt")));
         d.Click("LMDSpeedButton1");
         QCOMPARE(d.dialogs.saveDialogs.size(), std::size_t(1));
         QVERIFY(d.files.copies.empty());
         QVERIFY(d.files.trashed.empty());
-        QVERIFY(FileExists(d.temp + "FS98.pln"));
+        QVERIFY(common::FileExists(d.temp + "FS98.pln"));
     }
 
     void failedCopyIsShownAndKeepsTheConvertedFile() {
         Desk d;
         d.files.refuseCopies = true;
-        d.Fedit()->setText(PathFromCore(FixturePath("rome_naples.wpt")));
+        d.Fedit()->setText(common::PathFromCore(FixturePath("rome_naples.wpt")));
         d.dialogs.saveAnswers.push_back(d.Saved("rome.pln"));
         d.Click("LMDSpeedButton1");
         QCOMPARE(d.dialogs.errors,
                  std::vector<std::string>{"Cannot create file " + d.Saved("rome.pln")});
         QVERIFY(d.files.trashed.empty());
-        QVERIFY(FileExists(d.temp + "FS98.pln"));
+        QVERIFY(common::FileExists(d.temp + "FS98.pln"));
     }
 
     void savingOverAnExistingFileReplacesIt() {
         Desk d;
-        SaveLines(d.Saved("rome.pln"), {"an older plan"});
-        d.Fedit()->setText(PathFromCore(FixturePath("rome_naples.wpt")));
+        common::SaveLines(d.Saved("rome.pln"), {"an older plan"});
+        d.Fedit()->setText(common::PathFromCore(FixturePath("rome_naples.wpt")));
         d.dialogs.saveAnswers.push_back(d.Saved("rome.pln"));
         d.Click("LMDSpeedButton1");
-        QCOMPARE(LoadLines(d.Saved("rome.pln")).size(), std::size_t(18));
+        QCOMPARE(common::LoadLines(d.Saved("rome.pln")).size(), std::size_t(18));
     }
 
     void converterErrorStopsBeforeTheMemoAndTheDialog() {
         Desk d;
         d.Memo()->setPlainText("kept");
         const std::string missing = d.root.File("none.wpt");
-        d.Fedit()->setText(PathFromCore(missing));
+        d.Fedit()->setText(common::PathFromCore(missing));
         QCOMPARE(ErrorOf([&] { d.page.LMDSpeedButton1Click(); }), "Cannot open file " + missing);
         QCOMPARE(d.MemoText(), std::string("kept"));
         QVERIFY(d.dialogs.saveDialogs.empty());
         std::filesystem::remove(d.temp + "FS98.pln");  // its head, written before the reading
 
         // An altitude that is not a number stops the FS2000 target before it converts.
-        d.Fedit()->setText(PathFromCore(FixturePath("rome_naples.wpt")));
+        d.Fedit()->setText(common::PathFromCore(FixturePath("rome_naples.wpt")));
         d.Altitude()->setText("-");
         QCOMPARE(ErrorOf([&] { d.page.LMDSpeedButton1Click(); }),
                  std::string("'-' is not a valid integer value"));
-        QVERIFY(!FileExists(d.temp + "FS98.pln"));
+        QVERIFY(!common::FileExists(d.temp + "FS98.pln"));
         QCOMPARE(d.MemoText(), std::string("kept"));
     }
 
     void badFormatIsShownAndItsPlanOffered() {
         Desk d;
-        d.Fedit()->setText(PathFromCore(FixturePath("short_file.wpt")));
+        d.Fedit()->setText(common::PathFromCore(FixturePath("short_file.wpt")));
         d.dialogs.saveAnswers.push_back(d.Saved("short.pln"));
         d.Click("LMDSpeedButton1");
         QCOMPARE(d.dialogs.errors, std::vector<std::string>{"Bad File Format. Check It!"});
         QVERIFY(d.MemoText().find("\ndeparture_id=,,,0,\n") != std::string::npos);
-        QCOMPARE(LoadLines(d.Saved("short.pln")).size(), std::size_t(13 + 3));
+        QCOMPARE(common::LoadLines(d.Saved("short.pln")).size(), std::size_t(13 + 3));
     }
 
     void convertWithoutAFileDoesNothing() {
         Desk d;
         d.Click("LMDSpeedButton1");
         QVERIFY(d.dialogs.saveDialogs.empty());
-        QVERIFY(!FileExists(d.temp + "FS98.pln"));
+        QVERIFY(!common::FileExists(d.temp + "FS98.pln"));
     }
 
     void viewFileSavesTheMemoAsItStands() {
@@ -252,20 +257,21 @@ class FConversionTest : public QObject {
         d.Click("LMDSpeedButton2");  // cancelled: nothing written
         d.dialogs.saveAnswers.push_back(d.Saved("empty.txt"));
         d.Click("LMDSpeedButton2");
-        QCOMPARE(ReadFileBytes(d.Saved("empty.txt")), std::string());
+        QCOMPARE(common::ReadFileBytes(d.Saved("empty.txt")), std::string());
 
         const std::string planner = FixturePath("rome_naples.wpt");
         d.Choose(planner);
         d.dialogs.saveAnswers.push_back(d.Saved("copy.wpt"));
         d.Click("LMDSpeedButton2");
-        QCOMPARE(ReadFileBytes(d.Saved("copy.wpt")), ReadFileBytes(planner));
+        QCOMPARE(common::ReadFileBytes(d.Saved("copy.wpt")), common::ReadFileBytes(planner));
 
         // A no-break space (0xA0) in a name is a byte like any other.
-        SaveLines(d.Saved("names.wpt"), {"FP", std::string("ROMA\xA0") + "FIUMICINO"});
+        common::SaveLines(d.Saved("names.wpt"), {"FP", std::string("ROMA\xA0") + "FIUMICINO"});
         d.Choose(d.Saved("names.wpt"));
         d.dialogs.saveAnswers.push_back(d.Saved("names copy.wpt"));
         d.Click("LMDSpeedButton2");
-        QCOMPARE(ReadFileBytes(d.Saved("names copy.wpt")), ReadFileBytes(d.Saved("names.wpt")));
+        QCOMPARE(common::ReadFileBytes(d.Saved("names copy.wpt")),
+                 common::ReadFileBytes(d.Saved("names.wpt")));
     }
 
     void viewFileKeepsEveryByteOfAnyFile() {
@@ -277,8 +283,8 @@ class FConversionTest : public QObject {
         }
         std::string shuffled = ascending;
         std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(2004));
-        std::string crOnlyPlanner = ReadFileBytes(FixturePath("rome_naples.wpt"));
-        crOnlyPlanner = ToLatin1(FromLatin1(crOnlyPlanner).replace("\r\n", "\r"));
+        std::string crOnlyPlanner = common::ReadFileBytes(FixturePath("rome_naples.wpt"));
+        crOnlyPlanner = common::ToLatin1(common::FromLatin1(crOnlyPlanner).replace("\r\n", "\r"));
         struct Case {
             const char* what;
             std::string bytes;
@@ -293,27 +299,28 @@ class FConversionTest : public QObject {
         };
         Desk d;
         for (const auto& c : cases) {
-            ReplaceFile(d.Saved("file"), c.bytes);
+            common::ReplaceFile(d.Saved("file"), c.bytes);
             d.Choose(d.Saved("file"));
             d.dialogs.saveAnswers.push_back(d.Saved("copy"));
             d.Click("LMDSpeedButton2");
-            QVERIFY2(ReadFileBytes(d.Saved("copy")) == c.bytes, c.what);
+            QVERIFY2(common::ReadFileBytes(d.Saved("copy")) == c.bytes, c.what);
         }
 
         // A converted plan, binary fields and all.
-        d.Fedit()->setText(PathFromCore(FixturePath("rome_naples.wpt")));
+        d.Fedit()->setText(common::PathFromCore(FixturePath("rome_naples.wpt")));
         d.Target("FSNAVIGATOR")->click();
         d.Click("LMDSpeedButton1");  // its save cancelled
         d.dialogs.saveAnswers.push_back(d.Saved("plan copy.fsn"));
         d.Click("LMDSpeedButton2");
-        QCOMPARE(ReadFileBytes(d.Saved("plan copy.fsn")), ReadFileBytes(d.temp + "Velma.fsn"));
+        QCOMPARE(common::ReadFileBytes(d.Saved("plan copy.fsn")),
+                 common::ReadFileBytes(d.temp + "Velma.fsn"));
     }
 
     void viewFileKeepsTheLineEndsAroundTheEdits() {
         const std::string mixed = "FP\rA\nB\r\nC";
         Desk d;
         d.page.show();
-        ReplaceFile(d.Saved("mixed.txt"), mixed);
+        common::ReplaceFile(d.Saved("mixed.txt"), mixed);
         d.Choose(d.Saved("mixed.txt"));
         QPlainTextEdit* memo = d.Memo();
         const auto caretTo = [memo](int position) {
@@ -324,7 +331,7 @@ class FConversionTest : public QObject {
         const auto viewFile = [&d] {
             d.dialogs.saveAnswers.push_back(d.Saved("copy.txt"));
             d.Click("LMDSpeedButton2");
-            return ReadFileBytes(d.Saved("copy.txt"));
+            return common::ReadFileBytes(d.Saved("copy.txt"));
         };
         caretTo(4);
         QTest::keyClicks(memo, "X");
@@ -354,9 +361,11 @@ class FConversionTest : public QObject {
         QVERIFY(d.MemoText().starts_with("FP\n"));
         // The next browse starts in the chosen file's folder.
         QCOMPARE(d.dialogs.openDialogs.back().initialDir,
-                 PathToCore(QFileInfo(PathFromCore(planner)).absolutePath()));
+                 common::PathToCore(QFileInfo(common::PathFromCore(planner)).absolutePath()));
     }
 };
 
-QTEST_MAIN(FConversionTest)
+}  // namespace conversion
+
+QTEST_MAIN(conversion::FConversionTest)
 #include "FConversion_qtest.moc"

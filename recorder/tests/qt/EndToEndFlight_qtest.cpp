@@ -8,12 +8,14 @@
 #include "recorder/tests/FakeConnectionView.h"
 #include "simulator/qt/InProcessSimulator.h"
 
+namespace recorder {
+
 namespace {
 
 // A short flight: the waypoint key at seconds 1 and 6 (with the end key in
 // the same second), and automatic registration switched on at second 3
 // while the GPS value stands two ahead of the recorder's counter.
-const Lines kScenario = {
+const common::Lines kScenario = {
     "0 set ClockHour=14 ClockMinute=5 HeadingRaw=0x40000000 VariationRaw=65172",
     "0 set AltitudeMetres=1524 AltitudeFraction=0x80000000 VisibilityRaw=1250 QnhRaw=16208",
     "0 set WindDirectionRaw=49152 WindSpeedRaw=12 TemperatureRaw=3840 CloudCoverRaw=0x4000",
@@ -33,31 +35,31 @@ const Lines kScenario = {
 // The recorder's core over the socket link to a stand-in that plays
 // `scenario` on its manual clock, its log going to `folder`.
 struct Flight {
-    Flight(const QTemporaryDir& folder, std::vector<ScenarioStep> scenario)
+    Flight(const QTemporaryDir& folder, std::vector<simulator::ScenarioStep> scenario)
         : sim(Options(std::move(scenario))),
-          link(MakeLocalSocketIpcLink(LinkOptions(sim.Name()))),
-          recorder(*link, view, Locale{}) {
-        store.Write("", "FlightDir", PathToCore(folder.path()));
+          link(ipc::MakeLocalSocketIpcLink(LinkOptions(sim.Name()))),
+          recorder(*link, view, common::Locale{}) {
+        store.Write("", "FlightDir", common::PathToCore(folder.path()));
         recorder.FormCreate(store);
     }
-    static StandInOptions Options(std::vector<ScenarioStep> scenario) {
-        StandInOptions options;
+    static simulator::StandInOptions Options(std::vector<simulator::ScenarioStep> scenario) {
+        simulator::StandInOptions options;
         options.scenario = std::move(scenario);
         options.manualClock = true;
         return options;
     }
-    static IpcClientOptions LinkOptions(const std::string& name) {
-        IpcClientOptions options;
+    static ipc::IpcClientOptions LinkOptions(const std::string& name) {
+        ipc::IpcClientOptions options;
         options.serverNames = {name};
         options.tries = 2;
         options.tryTimeout = std::chrono::milliseconds(500);
         return options;
     }
 
-    InProcessSimulator sim;
-    std::unique_ptr<IpcClient> link;
+    simulator::InProcessSimulator sim;
+    std::unique_ptr<ipc::IpcClient> link;
     FakeConnectionView view;
-    MemorySettingsStore store;
+    common::MemorySettingsStore store;
     Recorder recorder;
 };
 
@@ -70,7 +72,7 @@ class EndToEndFlightTest : public QObject {
     void scriptedFlightIsLoggedLineByLine() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        Flight flight(folder, ParseScenario(kScenario));
+        Flight flight(folder, simulator::ParseScenario(kScenario));
         auto& [sim, link, view, store, recorder] = flight;
 
         recorder.LConnettiClick();
@@ -86,7 +88,7 @@ class EndToEndFlightTest : public QObject {
         QCOMPARE(sim.ScenarioStepsLeft(), std::size_t{0});
         recorder.LChiudiClick();
 
-        const Lines expected = {
+        const common::Lines expected = {
             "14:5,91,5000,12.5,1013,270,12,15,100,Few 2/8,013.5mi,3,1,ALPHA---->BRAVO,120,510,360,"
             "540",
             "14:31,91,5000,12.5,1013,270,12,251,75,Few 2/8,001.0mi,3,3,BRAVO---->CHARLI,120,510,"
@@ -96,10 +98,11 @@ class EndToEndFlightTest : public QObject {
             "15:2,91,5000,12.5,1014,270,12,251,75,Few 2/8,001.0mi,3,3,BRAVO---->CHARLI,120,510,360,"
             "540",
         };
-        const Lines logged = LoadLines(PathToCore(folder.filePath(QStringLiteral("FS98.log"))));
+        const common::Lines logged =
+            common::LoadLines(common::PathToCore(folder.filePath(QStringLiteral("FS98.log"))));
         QCOMPARE(logged.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
-            QCOMPARE(FromLatin1(logged[i]), FromLatin1(expected[i]));
+            QCOMPARE(common::FromLatin1(logged[i]), common::FromLatin1(expected[i]));
         }
         QCOMPARE(view.memo, expected);
 
@@ -120,7 +123,7 @@ class EndToEndFlightTest : public QObject {
     void linateLuganoScenarioLogsTheFixture() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        Flight flight(folder, LoadScenario(SCENARIOS_DIR "/linate_lugano.txt"));
+        Flight flight(folder, simulator::LoadScenario(SCENARIOS_DIR "/linate_lugano.txt"));
         auto& [sim, link, view, store, recorder] = flight;
 
         recorder.LConnettiClick();
@@ -142,5 +145,7 @@ class EndToEndFlightTest : public QObject {
     }
 };
 
-QTEST_MAIN(EndToEndFlightTest)
+}  // namespace recorder
+
+QTEST_MAIN(recorder::EndToEndFlightTest)
 #include "EndToEndFlight_qtest.moc"

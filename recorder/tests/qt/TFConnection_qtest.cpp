@@ -18,10 +18,12 @@
 #include "recorder/tests/FakeIpcLink.h"
 #include "simulator/qt/InProcessSimulator.h"
 
+namespace recorder {
+
 namespace {
 
 // Answers the resume question from a field and keeps the error boxes.
-class AnsweringDialogs : public Dialogs {
+class AnsweringDialogs : public common::Dialogs {
   public:
     bool yes = false;
     std::vector<std::string> questions;
@@ -33,8 +35,8 @@ class AnsweringDialogs : public Dialogs {
         questions.push_back(question);
         return yes;
     }
-    std::optional<std::string> OpenFileName(FileDialogOptions&) override { return {}; }
-    std::optional<std::string> SaveFileName(FileDialogOptions&) override { return {}; }
+    std::optional<std::string> OpenFileName(common::FileDialogOptions&) override { return {}; }
+    std::optional<std::string> SaveFileName(common::FileDialogOptions&) override { return {}; }
     std::optional<std::string> BrowseFolder(const std::string&, const std::string&) override {
         return {};
     }
@@ -67,9 +69,9 @@ void QueueClick(QWidget& button) {
 
 // The recorder's real link, noting what the recorder asks of it; a test can
 // have something happen as the next exchange starts.
-class WatchedLink : public IpcLink {
+class WatchedLink : public ipc::IpcLink {
   public:
-    explicit WatchedLink(IpcLink& link) : link_(link) {}
+    explicit WatchedLink(ipc::IpcLink& link) : link_(link) {}
 
     std::vector<std::string> journal;
     std::function<void()> atNextExchange;
@@ -99,7 +101,7 @@ class WatchedLink : public IpcLink {
     }
 
   private:
-    IpcLink& link_;
+    ipc::IpcLink& link_;
 };
 
 }  // namespace
@@ -110,14 +112,14 @@ class TFConnectionTest : public QObject {
   private slots:
     void init() {
         QVERIFY(folder.isValid());
-        store = MemorySettingsStore{};
-        store.Write("", "FlightDir", PathToCore(folder.path()));
+        store = common::MemorySettingsStore{};
+        store.Write("", "FlightDir", common::PathToCore(folder.path()));
         dialogs = AnsweringDialogs{};
         link = FakeIpcLink{};
     }
 
     void windowHasTheNamedControlsInPlace() {
-        TFConnection w(link, store, dialogs, Locale{});
+        TFConnection w(link, store, dialogs, common::Locale{});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.windowTitle(), QStringLiteral("Connection V1.0b"));
@@ -144,7 +146,7 @@ class TFConnectionTest : public QObject {
     }
 
     void flightWithTheWindowsControls() {
-        TFConnection w(link, store, dialogs, Locale{});
+        TFConnection w(link, store, dialogs, common::Locale{});
         w.show();
         link.openFailure = ipc::kNoServer;
         QTest::mouseClick(Child<QToolButton>(w, "LConnetti"), Qt::LeftButton);
@@ -172,17 +174,18 @@ class TFConnectionTest : public QObject {
         QTest::mouseClick(Child<QToolButton>(w, "LChiudi"), Qt::LeftButton);
         QCOMPARE(StatusText(w), QStringLiteral("Closed"));
         QVERIFY(!timer->isActive());
-        const Lines saved = LoadLines(PathToCore(folder.filePath(QStringLiteral("FS98.log"))));
+        const common::Lines saved =
+            common::LoadLines(common::PathToCore(folder.filePath(QStringLiteral("FS98.log"))));
         QCOMPARE(saved.size(), std::size_t{1});
-        QCOMPARE(FromLatin1(saved[0]), memo->toPlainText());
+        QCOMPARE(common::FromLatin1(saved[0]), memo->toPlainText());
         QVERIFY(dialogs.errors.empty());
     }
 
     void resumedLogFillsTheMemo() {
-        const std::string path = PathToCore(folder.filePath(QStringLiteral("FS98.log")));
-        SaveLines(path, {"one", "tw\xE9"});
+        const std::string path = common::PathToCore(folder.filePath(QStringLiteral("FS98.log")));
+        common::SaveLines(path, {"one", "tw\xE9"});
         dialogs.yes = true;
-        TFConnection w(link, store, dialogs, Locale{});
+        TFConnection w(link, store, dialogs, common::Locale{});
         auto* memo = Child<QPlainTextEdit>(w, "Memo1");
         memo->setPlainText(QStringLiteral("earlier"));
         QTest::mouseClick(Child<QToolButton>(w, "LConnetti"), Qt::LeftButton);
@@ -190,15 +193,15 @@ class TFConnectionTest : public QObject {
     }
 
     void disconnectPressedWhileTheSimulatorStallsWaitsForThatExchangeOnly() {
-        InProcessSimulator sim;
-        IpcClientOptions options;
+        simulator::InProcessSimulator sim;
+        ipc::IpcClientOptions options;
         options.serverNames = {sim.Name()};
         options.tries = 2;
         options.tryTimeout = std::chrono::milliseconds(150);
         options.pause = std::chrono::milliseconds(10);
-        const auto client = MakeLocalSocketIpcLink(options);
+        const auto client = ipc::MakeLocalSocketIpcLink(options);
         WatchedLink watched(*client);
-        TFConnection w(watched, store, dialogs, Locale{});
+        TFConnection w(watched, store, dialogs, common::Locale{});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTest::mouseClick(Child<QToolButton>(w, "LConnetti"), Qt::LeftButton);
@@ -228,17 +231,19 @@ class TFConnectionTest : public QObject {
 
     void errorsGoToTheErrorBox() {
         store.PutNonText("", "FlightDir");
-        TFConnection w(link, store, dialogs, Locale{});
+        TFConnection w(link, store, dialogs, common::Locale{});
         QCOMPARE(dialogs.errors, std::vector<std::string>{"Invalid data type for 'FlightDir'"});
         QCOMPARE(w.Connection().FlightDir(), std::string());
     }
 
   private:
     QTemporaryDir folder;
-    MemorySettingsStore store;
+    common::MemorySettingsStore store;
     AnsweringDialogs dialogs;
     FakeIpcLink link;
 };
 
-QTEST_MAIN(TFConnectionTest)
+}  // namespace recorder
+
+QTEST_MAIN(recorder::TFConnectionTest)
 #include "TFConnection_qtest.moc"

@@ -13,6 +13,8 @@
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "simulator/core/SimulatorState.h"
 
+namespace simulator {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -55,14 +57,14 @@ class ScriptedServer {
 
   private:
     void Serve(QLocalSocket* socket) {
-        auto reader = std::make_shared<ipcwire::FrameReader>();
+        auto reader = std::make_shared<ipc::wire::FrameReader>();
         auto opened = std::make_shared<bool>(false);
         QObject::connect(socket, &QLocalSocket::readyRead, socket, [=, this] {
             const QByteArray in = socket->readAll();
             reader->Append(reinterpret_cast<const std::uint8_t*>(in.constData()),
                            static_cast<std::size_t>(in.size()));
             Bytes body;
-            while (reader->Next(body) == ipcwire::FrameReader::Result::Frame) {
+            while (reader->Next(body) == ipc::wire::FrameReader::Result::Frame) {
                 const Bytes proper = state_.Serve(body);
                 Reply reply{proper};
                 if (*opened) reply = script_(body, proper);
@@ -85,19 +87,19 @@ class ScriptedServer {
 
 Bytes Frame(std::uint32_t length, std::uint32_t sequence, std::uint32_t status, Bytes data) {
     Bytes frame;
-    ipcwire::AppendU32(frame, length);
-    ipcwire::AppendU32(frame, sequence);
-    ipcwire::AppendU32(frame, status);
+    ipc::wire::AppendU32(frame, length);
+    ipc::wire::AppendU32(frame, sequence);
+    ipc::wire::AppendU32(frame, status);
     frame.insert(frame.end(), data.begin(), data.end());
     return frame;
 }
 
 std::uint32_t SequenceOf(const Bytes& body) {
-    return ipcwire::GetU32(body.data());
+    return ipc::wire::GetU32(body.data());
 }
 
-IpcClientOptions Quick(const std::string& name) {
-    IpcClientOptions options;
+ipc::IpcClientOptions Quick(const std::string& name) {
+    ipc::IpcClientOptions options;
     options.serverNames = {name};
     options.tries = 3;
     options.tryTimeout = std::chrono::milliseconds(60);
@@ -107,7 +109,11 @@ IpcClientOptions Quick(const std::string& name) {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Script)
+}  // namespace simulator
+
+Q_DECLARE_METATYPE(simulator::Script)
+
+namespace simulator {
 
 class LocalSocketLinkTest : public QObject {
     Q_OBJECT
@@ -171,7 +177,7 @@ void LocalSocketLinkTest::aBadAnswerWritesNothing() {
     QFETCH(int, minimumMs);
 
     ScriptedServer server(script);
-    auto link = MakeLocalSocketIpcLink(Quick(server.Name()));
+    auto link = ipc::MakeLocalSocketIpcLink(Quick(server.Name()));
     std::int32_t result = -1;
     QVERIFY(link->OpenIpcLink(0, result));
 
@@ -189,15 +195,17 @@ void LocalSocketLinkTest::aBadAnswerWritesNothing() {
         const bool filled = code == 0 && i >= 10 && i < 14;
         if (!filled) QCOMPARE(area[i], std::uint8_t{0xAA});
     }
-    if (code == 0) QCOMPARE(ipcwire::GetU32(area + 10), SimulatorVersions{}.interfaceVersion);
+    if (code == 0) QCOMPARE(ipc::wire::GetU32(area + 10), SimulatorVersions{}.interfaceVersion);
 }
 
 void LocalSocketLinkTest::anUnknownNameIsNoServer() {
-    auto link = MakeLocalSocketIpcLink(Quick("velmara-nobody-serves-this"));
+    auto link = ipc::MakeLocalSocketIpcLink(Quick("velmara-nobody-serves-this"));
     std::int32_t result = -1;
     QVERIFY(!link->OpenIpcLink(0, result));
     QCOMPARE(result, 2);
 }
 
-QTEST_MAIN(LocalSocketLinkTest)
+}  // namespace simulator
+
+QTEST_MAIN(simulator::LocalSocketLinkTest)
 #include "LocalSocketLink_qtest.moc"

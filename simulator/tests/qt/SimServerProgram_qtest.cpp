@@ -9,10 +9,12 @@
 
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 
+namespace simulator {
+
 namespace {
 
-IpcClientOptions Quick(const QString& name) {
-    IpcClientOptions options;
+ipc::IpcClientOptions Quick(const QString& name) {
+    ipc::IpcClientOptions options;
     options.serverNames = {name.toStdString()};
     options.tries = 3;
     options.tryTimeout = std::chrono::milliseconds(500);
@@ -20,7 +22,7 @@ IpcClientOptions Quick(const QString& name) {
     return options;
 }
 
-void ShowMessage(IpcLink& link, const std::string& text) {
+void ShowMessage(ipc::IpcLink& link, const std::string& text) {
     char area[128] = {};
     std::memcpy(area, text.data(), text.size());
     const std::uint16_t show = 5;
@@ -30,7 +32,7 @@ void ShowMessage(IpcLink& link, const std::string& text) {
     QVERIFY(link.ProcessIpcQueue(result));
 }
 
-std::uint32_t ReadU32(IpcLink& link, std::uint32_t offset) {
+std::uint32_t ReadU32(ipc::IpcLink& link, std::uint32_t offset) {
     std::uint32_t value = 0;
     std::int32_t result = -1;
     link.QueueIpcRead(offset, 4, &value, result);
@@ -99,7 +101,7 @@ bool SimServerProgramTest::Start(const QStringList& arguments) {
 void SimServerProgramTest::printsEachMessageAtOnceAndTakesKeys() {
     const QString scenario = WriteScenario("# test\n0 set GpsValue616C=7 GpsIdent6081=LIRF\n");
     QVERIFY(Start({"--name", name_, "--scenario", scenario}));
-    auto link = MakeLocalSocketIpcLink(Quick(name_));
+    auto link = ipc::MakeLocalSocketIpcLink(Quick(name_));
     std::int32_t result = -1;
     QVERIFY(link->OpenIpcLink(0, result));
     QCOMPARE(ReadU32(*link, 0x616C), 7u);
@@ -126,7 +128,7 @@ void SimServerProgramTest::servesOnWhenStandardInputIsClosed() {
     QVERIFY(Start({"--name", name_}));
     process_.closeWriteChannel();
     QVERIFY(!process_.waitForFinished(50));
-    auto link = MakeLocalSocketIpcLink(Quick(name_));
+    auto link = ipc::MakeLocalSocketIpcLink(Quick(name_));
     std::int32_t result = -1;
     QVERIFY(link->OpenIpcLink(0, result));
     ShowMessage(*link, "still here");
@@ -145,5 +147,7 @@ void SimServerProgramTest::aBadScenarioLineStopsItAtStart() {
              qPrintable(error));
 }
 
-QTEST_MAIN(SimServerProgramTest)
+}  // namespace simulator
+
+QTEST_MAIN(simulator::SimServerProgramTest)
 #include "SimServerProgram_qtest.moc"

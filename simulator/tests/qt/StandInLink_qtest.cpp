@@ -11,12 +11,14 @@
 #include "simulator/core/SimValues.h"
 #include "simulator/qt/InProcessSimulator.h"
 
+namespace simulator {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-IpcClientOptions Quick(std::vector<std::string> names) {
-    IpcClientOptions options;
+ipc::IpcClientOptions Quick(std::vector<std::string> names) {
+    ipc::IpcClientOptions options;
     options.serverNames = std::move(names);
     options.tries = 2;
     options.tryTimeout = std::chrono::milliseconds(50);
@@ -76,7 +78,7 @@ void StandInLinkTest::aWholeFlightOfExchanges() {
     options.scenario = scenario;
     options.manualClock = true;
     InProcessSimulator sim(options);
-    auto link = MakeLocalSocketIpcLink(Quick({sim.Name()}));
+    auto link = ipc::MakeLocalSocketIpcLink(Quick({sim.Name()}));
     std::int32_t result = -1;
 
     // Connect: open, arm both keys, greet.
@@ -166,7 +168,7 @@ void StandInLinkTest::aWholeFlightOfExchanges() {
 
 void StandInLinkTest::everySampledOffsetTakesAWriteAndGivesItBack() {
     InProcessSimulator sim;
-    auto link = MakeLocalSocketIpcLink(Quick({sim.Name()}));
+    auto link = ipc::MakeLocalSocketIpcLink(Quick({sim.Name()}));
     std::int32_t result = -1;
     QVERIFY(link->OpenIpcLink(0, result));
     // The named values sit where the recorder reads them.
@@ -189,7 +191,7 @@ void StandInLinkTest::everySampledOffsetTakesAWriteAndGivesItBack() {
 
 void StandInLinkTest::theStandInTakesARequestRightAtTheLimit() {
     InProcessSimulator sim;
-    auto link = MakeLocalSocketIpcLink(Quick({sim.Name()}));
+    auto link = ipc::MakeLocalSocketIpcLink(Quick({sim.Name()}));
     std::int32_t result = -1;
     QVERIFY(link->OpenIpcLink(0, result));
     // A write's header is 12 bytes, a read's 16.
@@ -227,7 +229,7 @@ void StandInLinkTest::openingFailsByWhatAnswers() {
         {"second name serves", {"velmara-nobody-1", good.Name()}, 0, 0},
     };
     for (const auto& c : cases) {
-        auto link = MakeLocalSocketIpcLink(Quick(c.names));
+        auto link = ipc::MakeLocalSocketIpcLink(Quick(c.names));
         std::int32_t result = -1;
         QVERIFY2(link->OpenIpcLink(c.requested, result) == (c.code == 0), c.what);
         QVERIFY2(result == c.code, c.what);
@@ -250,7 +252,7 @@ void StandInLinkTest::theSwitchesBreakTheExchangeAsTheyClaim() {
     QFETCH(int, which);
     QFETCH(int, code);
     InProcessSimulator sim;
-    auto link = MakeLocalSocketIpcLink(Quick({sim.Name()}));
+    auto link = ipc::MakeLocalSocketIpcLink(Quick({sim.Name()}));
     std::int32_t result = -1;
     QVERIFY(link->OpenIpcLink(0, result));
     QCOMPARE(sim.ConnectionCount(), 1);
@@ -268,7 +270,7 @@ void StandInLinkTest::theSwitchesBreakTheExchangeAsTheyClaim() {
 
     // Opening meets the same fate while the switch is on; a dropped
     // connection leaves the stand-in serving new ones.
-    auto second = MakeLocalSocketIpcLink(Quick({sim.Name()}));
+    auto second = ipc::MakeLocalSocketIpcLink(Quick({sim.Name()}));
     QCOMPARE(second->OpenIpcLink(0, result), which == 2);
     QCOMPARE(result, which == 2 ? 0 : code);
 }
@@ -277,8 +279,8 @@ void StandInLinkTest::aNameThatIsServedCannotBeTakenAgain() {
     InProcessSimulator first;
     StandInOptions same;
     same.name = first.Name();
-    QVERIFY_THROWS_EXCEPTION(RuntimeError, InProcessSimulator{same});
-    auto link = MakeLocalSocketIpcLink(Quick({first.Name()}));
+    QVERIFY_THROWS_EXCEPTION(common::RuntimeError, InProcessSimulator{same});
+    auto link = ipc::MakeLocalSocketIpcLink(Quick({first.Name()}));
     std::int32_t result = -1;
     QVERIFY(link->OpenIpcLink(0, result));
 }
@@ -308,10 +310,12 @@ void StandInLinkTest::aStreamItCannotFollowIsRefusedAndHungUp() {
                                                "0d000000"));
     QVERIFY(raw.state() == QLocalSocket::UnconnectedState || raw.waitForDisconnected(2000));
 
-    auto link = MakeLocalSocketIpcLink(Quick({sim.Name()}));
+    auto link = ipc::MakeLocalSocketIpcLink(Quick({sim.Name()}));
     std::int32_t result = -1;
     QVERIFY(link->OpenIpcLink(0, result));
 }
 
-QTEST_MAIN(StandInLinkTest)
+}  // namespace simulator
+
+QTEST_MAIN(simulator::StandInLinkTest)
 #include "StandInLink_qtest.moc"

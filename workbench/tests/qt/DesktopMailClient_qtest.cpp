@@ -7,17 +7,19 @@
 #include "common/tests/ScratchFolder.h"
 #include "workbench/qt/DesktopMailClient.h"
 
+namespace workbench {
+
 // The composer stand-in writes its arguments, NUL-separated, beside itself
 // and ends with the given code (or sleeps, to play a mail program that stays
 // open).
 class DesktopMailClientTest : public QObject {
     Q_OBJECT
 
-    ScratchFolder dir;
+    common::ScratchFolder dir;
 
     QString Composer(const std::string& body) {
         const std::string path = dir.File("composer.sh");
-        ReplaceFile(
+        common::ReplaceFile(
             path, "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + dir.File("args") + "'\n" + body + "\n");
         QFile::setPermissions(QString::fromStdString(path),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -35,7 +37,7 @@ class DesktopMailClientTest : public QObject {
     }
     QList<QByteArray> Arguments() {
         QList<QByteArray> args =
-            QByteArray::fromStdString(ReadFileBytes(dir.File("args"))).split('\0');
+            QByteArray::fromStdString(common::ReadFileBytes(dir.File("args"))).split('\0');
         args.removeLast();
         return args;
     }
@@ -91,7 +93,7 @@ class DesktopMailClientTest : public QObject {
                 QCOMPARE(result, 0);
                 QCOMPARE(Arguments(), (QList<QByteArray>{"--body", WithLineFeeds(c.body)}));
             } else {
-                QCOMPARE(result, MailClient::kBodyTooLarge);
+                QCOMPARE(result, common::MailClient::kBodyTooLarge);
                 QVERIFY2(!std::filesystem::exists(dir.File("args")), c.why);
             }
         }
@@ -134,5 +136,7 @@ class DesktopMailClientTest : public QObject {
     }
 };
 
-QTEST_MAIN(DesktopMailClientTest)
+}  // namespace workbench
+
+QTEST_MAIN(workbench::DesktopMailClientTest)
 #include "DesktopMailClient_qtest.moc"

@@ -19,6 +19,8 @@
 #include "workbench/qt/UnitMain.h"
 #include "workbench/tests/qt/WorkbenchFixture.h"
 
+namespace workbench {
+
 namespace {
 
 // Writes "show X" / "hide X" for the pages it watches, in the order the host
@@ -306,7 +308,7 @@ class MainWindowTest : public QObject {
             QCOMPARE(bench.settings.PilotName, std::string("NEW NAME"));
             QCOMPARE(main.windowTitle(), Caption(" --- (Pilot Name) OLD NAME"));
         }
-        PilotSettings fresh;
+        common::PilotSettings fresh;
         WorkbenchContext restarted{fresh, bench.store, bench.dialogs, bench.files, bench.mail, {}};
         TFMain main(restarted);
         QCOMPARE(main.windowTitle(), Caption(" --- (Pilot Name) NEW NAME"));
@@ -323,5 +325,7 @@ class MainWindowTest : public QObject {
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+}  // namespace workbench
+
+QTEST_MAIN(workbench::MainWindowTest)
 #include "MainWindow_qtest.moc"

@@ -6,6 +6,8 @@
 #include "workbench/qt/UnitMain.h"
 #include "workbench/tests/qt/WorkbenchFixture.h"
 
+namespace workbench {
+
 namespace {
 
 // Each test guards a name of its own, so parallel runs and a workbench that
@@ -68,5 +70,7 @@ class OneInstanceTest : public QObject {
     }
 };
 
-QTEST_MAIN(OneInstanceTest)
+}  // namespace workbench
+
+QTEST_MAIN(workbench::OneInstanceTest)
 #include "OneInstance_qtest.moc"

@@ -10,6 +10,8 @@
 #include "workbench/qt/UFPilot.h"
 #include "workbench/tests/qt/WorkbenchFixture.h"
 
+namespace workbench {
+
 namespace {
 
 // Remembers how the folder browser was opened.
@@ -30,10 +32,10 @@ struct PilotBench : TestWorkbench {
 
     // Over the in-memory store with settings of its own, or over another
     // store with the settings loaded from it, as at the program's start.
-    explicit PilotBench(SettingsStore* from = nullptr)
-        : context{settings, from ? *from : store, browsing, files, mail, Locale{}} {
+    explicit PilotBench(common::SettingsStore* from = nullptr)
+        : context{settings, from ? *from : store, browsing, files, mail, common::Locale{}} {
         if (from)
-            LoadPilotSettings(*from, settings);
+            common::LoadPilotSettings(*from, settings);
         else
             settings = {"Anna Bell", "vlm-7", "No. 7", "/home/Anna/Flights", "/data/Plans"};
     }
@@ -114,7 +116,7 @@ class PilotDialogTest : public QObject {
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(bytes), bytes.size());
         }
-        QtSettingsStore store(ini);
+        common::QtSettingsStore store(ini);
         PilotBench bench(&store);
         bench.Open();
         for (int i = 0; i < 5; ++i) QCOMPARE(bench.Edit(kEdits[i])->text(), shown[i]);
@@ -129,7 +131,7 @@ class PilotDialogTest : public QObject {
     void aTypedFolderIsStoredAsTyped() {
         QTemporaryDir config;
         const QString ini = config.filePath("Quorvex2004.ini");
-        QtSettingsStore store(ini);
+        common::QtSettingsStore store(ini);
         PilotBench bench(&store);
         bench.Open();
         QLineEdit* edit = bench.Edit("FDir");
@@ -251,5 +253,7 @@ class PilotDialogTest : public QObject {
     }
 };
 
-QTEST_MAIN(PilotDialogTest)
+}  // namespace workbench
+
+QTEST_MAIN(workbench::PilotDialogTest)
 #include "PilotDialog_qtest.moc"

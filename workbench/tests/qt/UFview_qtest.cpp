@@ -15,9 +15,11 @@
 #include "workbench/qt/UFview.h"
 #include "workbench/tests/qt/WorkbenchFixture.h"
 
+namespace workbench {
+
 namespace {
 
-class ScriptedMail : public MailClient {
+class ScriptedMail : public common::MailClient {
   public:
     int result = 0;
     std::vector<std::string> bodies;
@@ -59,9 +61,9 @@ class TFViewTest : public QObject {
 
     std::string File(const std::string& name) const { return wb->scratch.File(name); }
     void Write(const std::string& name, const std::string& bytes) {
-        ReplaceFile(File(name), bytes);
+        common::ReplaceFile(File(name), bytes);
     }
-    std::string Read(const std::string& name) const { return ReadFileBytes(File(name)); }
+    std::string Read(const std::string& name) const { return common::ReadFileBytes(File(name)); }
     QPlainTextEdit* Memo() const { return page->findChild<QPlainTextEdit*>("LMDMemo1"); }
     QString Panel(int i) const {
         return page->findChild<QLabel*>(QStringLiteral("panel%1").arg(i))->text();
@@ -121,7 +123,7 @@ class TFViewTest : public QObject {
         page->show();
         OpenThroughDialog(File("Report.log"));
 
-        const FileDialogOptions& asked = wb->dialogs.fileDialogs.back();
+        const common::FileDialogOptions& asked = wb->dialogs.fileDialogs.back();
         QCOMPARE(asked.fileName, std::string("*.txt"));
         QCOMPARE(asked.initialDir, wb->scratch.Path());
         QCOMPARE(asked.filterIndex, 1);
@@ -221,7 +223,7 @@ class TFViewTest : public QObject {
         Write("Report.log", "kept\r\n");
         OpenThroughDialog(File("Report.log"));
         wb->dialogs.fileAnswer = File("missing.log");
-        QVERIFY_THROWS_EXCEPTION(RuntimeError, page->openClick());
+        QVERIFY_THROWS_EXCEPTION(common::RuntimeError, page->openClick());
         QVERIFY(Memo()->toPlainText().isEmpty());
         QCOMPARE(page->CurrentFile(), File("missing.log"));
         QCOMPARE(page->windowTitle(), QStringLiteral("Report.log"));
@@ -231,7 +233,7 @@ class TFViewTest : public QObject {
     void aSaveThatFailsKeepsTheText() {
         page->SetEditorText("text\r\n");
         wb->dialogs.fileAnswer = File("no folder") + "/r.log";
-        QVERIFY_THROWS_EXCEPTION(RuntimeError, page->SaveAs1Click());
+        QVERIFY_THROWS_EXCEPTION(common::RuntimeError, page->SaveAs1Click());
         QCOMPARE(page->CurrentFile(), File("no folder") + "/r.log");
         QCOMPARE(page->windowTitle(), QStringLiteral("r.log"));
         QVERIFY(Memo()->document()->isModified());
@@ -387,7 +389,8 @@ class TFViewTest : public QObject {
 
     void sendLogHandsTheTextToTheMailProgram() {
         ScriptedMail mail;
-        WorkbenchContext context{wb->settings, wb->store, wb->dialogs, wb->files, mail, Locale{}};
+        WorkbenchContext context{wb->settings, wb->store, wb->dialogs,
+                                 wb->files,    mail,      common::Locale{}};
         TFView view(context);
         view.SetEditorText("Report\r\n\r\nend\r\n");
         QTest::mouseClick(view.findChild<QToolButton*>("LMDSpeedButton2"), Qt::LeftButton);
@@ -401,7 +404,7 @@ class TFViewTest : public QObject {
 
         // A report the mail program cannot be handed says why on a line of its own.
         wb->dialogs.errors.clear();
-        mail.result = MailClient::kBodyTooLarge;
+        mail.result = common::MailClient::kBodyTooLarge;
         QTest::mouseClick(view.findChild<QToolButton*>("LMDSpeedButton2"), Qt::LeftButton);
         QCOMPARE(wb->dialogs.errors,
                  std::vector<std::string>{"Error sending mail\r\nThe report is too large to hand "
@@ -416,7 +419,7 @@ class TFViewTest : public QObject {
         std::string bytes;
         for (int c = 1; c < 256; ++c)
             if (c != '\r' && c != '\n') bytes += static_cast<char>(c);
-        const Lines lines = {bytes, "", "last"};
+        const common::Lines lines = {bytes, "", "last"};
         page->SetEditorLines(lines);
         QCOMPARE(page->EditorLines(), lines);
         QVERIFY(Memo()->document()->isModified());
@@ -433,5 +436,7 @@ class TFViewTest : public QObject {
     }
 };
 
-QTEST_MAIN(TFViewTest)
+}  // namespace workbench
+
+QTEST_MAIN(workbench::TFViewTest)
 #include "UFview_qtest.moc"

@@ -10,6 +10,8 @@
 #include "workbench/qt/USelect.h"
 #include "workbench/tests/qt/WorkbenchFixture.h"
 
+namespace workbench {
+
 namespace {
 
 std::string Fixture(const std::string& name) {
@@ -17,9 +19,9 @@ std::string Fixture(const std::string& name) {
         .string();
 }
 
-Lines TextLines(const QPlainTextEdit* memo) {
+common::Lines TextLines(const QPlainTextEdit* memo) {
     const QString text = memo->toPlainText();
-    return text.isEmpty() ? Lines{} : SplitLines(ToLatin1(text));
+    return text.isEmpty() ? common::Lines{} : common::SplitLines(common::ToLatin1(text));
 }
 
 }  // namespace
@@ -53,7 +55,7 @@ class USelectTest : public QObject {
         void PrepareLog() {
             QTest::mouseClick(Find<QToolButton>("LMDSpeedButton1"), Qt::LeftButton);
         }
-        std::string ReportPath() const { return flight + kPathSeparator + "Report.log"; }
+        std::string ReportPath() const { return flight + common::kPathSeparator + "Report.log"; }
     };
 
   private slots:
@@ -91,24 +93,26 @@ class USelectTest : public QObject {
         d.page.show();
         const std::string plan = Fixture("clock-time-plan.txt");
         d.Choose(plan);
-        QCOMPARE(d.Find<QLineEdit>("FileOpen")->text(), PathFromCore(plan));
-        QCOMPARE(TextLines(d.Shown()), LoadLines(plan));
-        QCOMPARE(TextLines(d.Working()), LoadLines(plan));
+        QCOMPARE(d.Find<QLineEdit>("FileOpen")->text(), common::PathFromCore(plan));
+        QCOMPARE(TextLines(d.Shown()), common::LoadLines(plan));
+        QCOMPARE(TextLines(d.Working()), common::LoadLines(plan));
 
         // Cancelling, or typing a name, loads nothing.
         d.Choose(std::nullopt);
-        d.Find<QLineEdit>("FileOpen")->setText(PathFromCore(Fixture("elapsed-time-plan.txt")));
-        QCOMPARE(TextLines(d.Shown()), LoadLines(plan));
+        d.Find<QLineEdit>("FileOpen")
+            ->setText(common::PathFromCore(Fixture("elapsed-time-plan.txt")));
+        QCOMPARE(TextLines(d.Shown()), common::LoadLines(plan));
 
         // A file that cannot be read leaves the memos as they were.
         bool failed = false;
         try {
-            d.page.FileOpenAfterDialog(PathFromCore(d.bench.scratch.File("gone.txt")), true);
-        } catch (const RuntimeError&) {
+            d.page.FileOpenAfterDialog(common::PathFromCore(d.bench.scratch.File("gone.txt")),
+                                       true);
+        } catch (const common::RuntimeError&) {
             failed = true;
         }
         QVERIFY(failed);
-        QCOMPARE(TextLines(d.Working()), LoadLines(plan));
+        QCOMPARE(TextLines(d.Working()), common::LoadLines(plan));
     }
 
     void prepareLogWritesTheReportAndShowsIt() {
@@ -118,47 +122,50 @@ class USelectTest : public QObject {
         d.PrepareLog();
 
         QVERIFY(d.bench.dialogs.errors.empty());
-        Lines expected = LoadLines(Fixture("elapsed-time-report.log"));
-        expected[4] = "Date           :" + ShortDateText(Today(), d.bench.context.locale);
-        QCOMPARE(LoadLines(d.ReportPath()), expected);
+        common::Lines expected = common::LoadLines(Fixture("elapsed-time-report.log"));
+        expected[4] =
+            "Date           :" + common::ShortDateText(common::Today(), d.bench.context.locale);
+        QCOMPARE(common::LoadLines(d.ReportPath()), expected);
         QCOMPARE(TextLines(d.Shown()), expected);
         QCOMPARE(TextLines(d.Working()), expected);
 
         // The page now shows a report, not an export.
         d.PrepareLog();
-        QCOMPARE(d.bench.dialogs.errors, Lines{"Oops no file loaded or unknown"});
+        QCOMPARE(d.bench.dialogs.errors, common::Lines{"Oops no file loaded or unknown"});
     }
 
     void emptyPageSaysSo() {
         Desk d;
         d.PrepareLog();
-        QCOMPARE(d.bench.dialogs.errors, Lines{"Oops no file loaded or unknown"});
+        QCOMPARE(d.bench.dialogs.errors, common::Lines{"Oops no file loaded or unknown"});
         QVERIFY(d.bench.files.made.empty());
     }
 
     void failedRunShowsWhatItHadDone() {
         Desk d;
-        Lines plan = LoadLines(Fixture("clock-time-plan.txt"));
+        common::Lines plan = common::LoadLines(Fixture("clock-time-plan.txt"));
         std::erase_if(plan,
                       [](const std::string& l) { return l.find("Total:") != std::string::npos; });
         const std::string path = d.bench.scratch.File("no-total.txt");
-        SaveLines(path, plan);
+        common::SaveLines(path, plan);
         d.Choose(path);
 
         QString error;
         try {
             d.page.LMDSpeedButton1Click();
-        } catch (const RuntimeError& e) {
+        } catch (const common::RuntimeError& e) {
             error = e.what();
         }
         QCOMPARE(error, QString("The flight plan has no \"Total:\" line"));
-        const Lines shown = TextLines(d.Shown());
+        const common::Lines shown = TextLines(d.Shown());
         QCOMPARE(shown.front(), report::Testa().front());
         QCOMPARE(shown.back(), std::string(67, '-'));
         QCOMPARE(TextLines(d.Working()), plan);
-        QVERIFY(!FileExists(d.ReportPath()));
+        QVERIFY(!common::FileExists(d.ReportPath()));
     }
 };
 
-QTEST_MAIN(USelectTest)
+}  // namespace workbench
+
+QTEST_MAIN(workbench::USelectTest)
 #include "USelect_qtest.moc"

@@ -11,6 +11,8 @@
 #include "workbench/tests/UpdateLogFixture.h"
 #include "workbench/tests/qt/WorkbenchFixture.h"
 
+namespace workbench {
+
 namespace {
 
 // Notes whether the hourglass was still up when a box was shown.
@@ -34,15 +36,17 @@ class UpdateLogButtonTest : public QObject {
     std::unique_ptr<TFView> page;
 
     QToolButton* Button() const { return page->findChild<QToolButton*>("LMDSpeedButton1"); }
-    void WriteLog(const Lines& log) { SaveLines(wb->scratch.File(kFlightLogName), log); }
+    void WriteLog(const common::Lines& log) {
+        common::SaveLines(wb->scratch.File(kFlightLogName), log);
+    }
 
   private slots:
     void init() {
         wb = std::make_unique<TestWorkbench>();
         wb->settings.FlightDir = wb->scratch.Path();
         dialogs = std::make_unique<PointerWatchingDialogs>();
-        context = std::make_unique<WorkbenchContext>(
-            WorkbenchContext{wb->settings, wb->store, *dialogs, wb->files, wb->mail, Locale{}});
+        context = std::make_unique<WorkbenchContext>(WorkbenchContext{
+            wb->settings, wb->store, *dialogs, wb->files, wb->mail, common::Locale{}});
         page = std::make_unique<TFView>(*context);
         page->show();
         page->SetEditorLines(flight::Report());
@@ -80,14 +84,14 @@ class UpdateLogButtonTest : public QObject {
         memo->moveCursor(QTextCursor::End);
         QTest::keyClick(memo, Qt::Key_Return);
         QTest::keyClick(memo, Qt::Key_Return);
-        Lines merged = flight::MergedReport();
+        common::Lines merged = flight::MergedReport();
         merged.push_back("");
         QTest::mouseClick(Button(), Qt::LeftButton);
         QCOMPARE(page->EditorLines(), merged);
     }
 
     void aLogOfAnotherFlightShowsTheBoxAndKeepsTheText() {
-        Lines log = flight::Log();
+        common::Lines log = flight::Log();
         log.pop_back();
         WriteLog(log);
         QTest::mouseClick(Button(), Qt::LeftButton);
@@ -100,7 +104,7 @@ class UpdateLogButtonTest : public QObject {
     }
 
     void noFuelBurntShowsTheBoxOverTheMergedText() {
-        Lines log = flight::Log();
+        common::Lines log = flight::Log();
         log[3] = "11:15,201,1200,8.25,1010,300,10,14,480,Brk 5/8";
         WriteLog(log);
         QTest::mouseClick(Button(), Qt::LeftButton);
@@ -112,13 +116,13 @@ class UpdateLogButtonTest : public QObject {
     }
 
     void failuresLeaveTheTextWithThePointerRestored() {
-        QVERIFY_THROWS_EXCEPTION(RuntimeError, page->LMDSpeedButton1Click());
+        QVERIFY_THROWS_EXCEPTION(common::RuntimeError, page->LMDSpeedButton1Click());
         QCOMPARE(page->windowTitle(), QStringLiteral("FView"));
 
-        Lines log = flight::Log();
+        common::Lines log = flight::Log();
         log[1] = "";
         WriteLog(log);
-        QVERIFY_THROWS_EXCEPTION(RuntimeError, page->LMDSpeedButton1Click());
+        QVERIFY_THROWS_EXCEPTION(common::RuntimeError, page->LMDSpeedButton1Click());
         QCOMPARE(page->windowTitle(), QStringLiteral("Leggo i dati..."));
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QCOMPARE(page->EditorLines(), flight::Report());
@@ -131,12 +135,14 @@ class UpdateLogButtonTest : public QObject {
             "LIRN    |      |      | 200|      |      |060/0000|40   |10:40|",
             flight::kActualRow,
         }));
-        QVERIFY_THROWS_EXCEPTION(RuntimeError, page->LMDSpeedButton1Click());
+        QVERIFY_THROWS_EXCEPTION(common::RuntimeError, page->LMDSpeedButton1Click());
         QCOMPARE(page->EditorLines()[flight::kFirstRow + 2],
                  std::string("        |      |      |    |      |      |        |00:00|10:00|"));
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 };
 
-QTEST_MAIN(UpdateLogButtonTest)
+}  // namespace workbench
+
+QTEST_MAIN(workbench::UpdateLogButtonTest)
 #include "UpdateLogButton_qtest.moc"

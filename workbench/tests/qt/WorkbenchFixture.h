@@ -8,8 +8,10 @@
 #include "workbench/qt/WorkbenchContext.h"
 #include "workbench/tests/FakeServices.h"
 
+namespace workbench {
+
 // A mail client that takes every message.
-class AcceptingMail : public MailClient {
+class AcceptingMail : public common::MailClient {
   public:
     std::vector<std::string> sent;
     int SendMail(const std::string& body) override {
@@ -21,11 +23,13 @@ class AcceptingMail : public MailClient {
 // Everything a workbench window needs, in memory: the store, the settings,
 // dialogs that answer from fields, files in a scratch folder.
 struct TestWorkbench {
-    ScratchFolder scratch;
-    MemorySettingsStore store;
-    PilotSettings settings;
+    common::ScratchFolder scratch;
+    common::MemorySettingsStore store;
+    common::PilotSettings settings;
     FakeDialogs dialogs;
     FakeFiles files{scratch.Path()};
     AcceptingMail mail;
-    WorkbenchContext context{settings, store, dialogs, files, mail, Locale{}};
+    WorkbenchContext context{settings, store, dialogs, files, mail, common::Locale{}};
 };
+
+}  // namespace workbench

@@ -10,7 +10,7 @@
 
 namespace {
 ULONG nextResult = SUCCESS_SUCCESS;
-FakeMapiCall lastCall;
+workbench::FakeMapiCall lastCall;
 }  // namespace
 
 extern "C" {
@@ -18,7 +18,7 @@ extern "C" {
 __declspec(dllexport) ULONG WINAPI
     MAPISendMail(LHANDLE session, ULONG_PTR parent, lpMapiMessage message, FLAGS flags,
                  ULONG reserved) {
-    lastCall = FakeMapiCall{};
+    lastCall = workbench::FakeMapiCall{};
     lastCall.session = session;
     lastCall.parent = parent;
     lastCall.flags = flags;
@@ -39,7 +39,7 @@ __declspec(dllexport) void FakeMapiSetResult(unsigned long result) {
     nextResult = result;
 }
 
-__declspec(dllexport) const FakeMapiCall* FakeMapiLastCall() {
+__declspec(dllexport) const workbench::FakeMapiCall* FakeMapiLastCall() {
     return &lastCall;
 }
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace workbench {
+
 // What the stand-in mail DLL saw of the last MAPISendMail call, with every
 // field of the message that must stay empty folded into `otherFields`.
 struct FakeMapiCall {
@@ -20,3 +22,5 @@ extern "C" {
 using FakeMapiSetResultFn = void (*)(unsigned long result);
 using FakeMapiLastCallFn = const FakeMapiCall* (*)();
 }
+
+}  // namespace workbench

@@ -5,6 +5,8 @@
 
 #include "workbench/win/tests/FakeMapi.h"
 
+namespace workbench {
+
 namespace {
 
 // The stand-in DLL, loaded once more by the test so that it is the very
@@ -68,7 +70,7 @@ TEST(MapiMailClient, EveryRefusalIsAFailure) {
         const int result = MapiMailClient(kFakeMapiDll).SendMail("report");
         EXPECT_NE(result, 0);
         // Whatever MAPI answers, it is never taken for a report too large.
-        EXPECT_NE(result, MailClient::kBodyTooLarge);
+        EXPECT_NE(result, common::MailClient::kBodyTooLarge);
     }
 }
 
@@ -86,3 +88,5 @@ TEST(MapiMailClient, NoMailDllOrNoEntryPointIsAFailure) {
         EXPECT_EQ(MapiMailClient(c.dll).SendMail("report"), MapiMailClient::kNoSimpleMapi);
     }
 }
+
+}  // namespace workbench

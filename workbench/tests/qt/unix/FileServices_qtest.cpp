@@ -17,6 +17,8 @@
 #include "conversion/core/PlanFile.h"
 #include "workbench/qt/UDM.h"
 
+namespace workbench {
+
 namespace {
 
 QByteArray Contents(const QString& path) {
@@ -34,10 +36,10 @@ void Put(const QString& path, const QByteArray& bytes) {
 // do; the error's text, or "" when it was written.
 QString WritePlan(TDM& dm, const char* name) {
     try {
-        PlanFile plan(dm.TempFolder() + name);
+        conversion::PlanFile plan(dm.TempFolder() + name);
         plan.Write("the pilot's plan");
         plan.Close();
-    } catch (const RuntimeError& e) {
+    } catch (const common::RuntimeError& e) {
         return QString::fromStdString(e.what());
     }
     return {};
@@ -103,7 +105,7 @@ class FileServicesTest : public QObject {
     void temporaryFolderIsTheUsersOwnAndEndsWithASeparator() {
         for (QString given : {scratch_.path(), scratch_.path() + "/", QString()}) {
             TDM dm(given);
-            const QString folder = PathFromCore(dm.TempFolder());
+            const QString folder = common::PathFromCore(dm.TempFolder());
             QVERIFY2(folder.endsWith(QDir::separator()), qPrintable(folder));
             const QString expected =
                 OwnFolder(given.isEmpty() ? QDir::tempPath() : scratch_.path());
@@ -116,8 +118,8 @@ class FileServicesTest : public QObject {
 
     void freshTemporaryFilesAreNewEmptyAndKept() {
         TDM dm(scratch_.path());
-        const QString first = PathFromCore(dm.NewTempFile());
-        const QString second = PathFromCore(dm.NewTempFile());
+        const QString first = common::PathFromCore(dm.NewTempFile());
+        const QString second = common::PathFromCore(dm.NewTempFile());
         QVERIFY(first != second);
         for (const QString& path : {first, second}) {
             const QFileInfo file(path);
@@ -137,7 +139,7 @@ class FileServicesTest : public QObject {
         const QString target = scratch_.filePath("Chosen.fsn");
         Put(source, plan);
         Put(target, "an older, longer plan that must go entirely");
-        QVERIFY(dm.CopyFile(PathToCore(source), PathToCore(target)));
+        QVERIFY(dm.CopyFile(common::PathToCore(source), common::PathToCore(target)));
         QCOMPARE(Contents(target), plan);
         QCOMPARE(Contents(source), plan);
 
@@ -165,7 +167,7 @@ class FileServicesTest : public QObject {
             {"target folder missing", target, scratch_.filePath("no/such/Out.pln")},
         };
         for (const Case& c : cases) {
-            QVERIFY2(!dm.CopyFile(PathToCore(c.from), PathToCore(c.to)), c.why);
+            QVERIFY2(!dm.CopyFile(common::PathToCore(c.from), common::PathToCore(c.to)), c.why);
             QCOMPARE(Contents(target), QByteArray("kept"));
         }
     }
@@ -269,15 +271,15 @@ class FileServicesTest : public QObject {
         TDM dm(scratch_.path());
         const QString path = scratch_.filePath("FS98.pln");
         Put(path, "plan");
-        QVERIFY(dm.DeleteToTrash(PathToCore(path)));
+        QVERIFY(dm.DeleteToTrash(common::PathToCore(path)));
         QVERIFY(!QFileInfo::exists(path));
         const QStringList trashed =
             QDir(dataHome_.filePath("Trash/files")).entryList({"FS98*"}, QDir::Files);
         QCOMPARE(trashed.size(), 1);
         QCOMPARE(Contents(dataHome_.filePath("Trash/files/" + trashed[0])), QByteArray("plan"));
 
-        QVERIFY(!dm.DeleteToTrash(PathToCore(path)));
-        QVERIFY(!dm.DeleteToTrash(PathToCore(scratch_.path())));
+        QVERIFY(!dm.DeleteToTrash(common::PathToCore(path)));
+        QVERIFY(!dm.DeleteToTrash(common::PathToCore(scratch_.path())));
         QVERIFY(QFileInfo(scratch_.path()).isDir());
     }
 
@@ -313,7 +315,7 @@ class FileServicesTest : public QObject {
             TDM dm(scratch_.path());
             const QString before = QDir::currentPath();
             QDir::setCurrent(current.path());
-            const bool deleted = dm.DeleteToTrash(PathToCore(path));
+            const bool deleted = dm.DeleteToTrash(common::PathToCore(path));
             QDir::setCurrent(before);
 
             QVERIFY2(deleted && !QFileInfo::exists(path), c.why);
@@ -330,5 +332,7 @@ class FileServicesTest : public QObject {
     }
 };
 
-QTEST_MAIN(FileServicesTest)
+}  // namespace workbench
+
+QTEST_MAIN(workbench::FileServicesTest)
 #include "FileServices_qtest.moc"
