@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <functional>
 
-#include "common/core/MailClient.h"
+#include "workbench/core/MailClient.h"
 
 namespace workbench {
 
@@ -17,7 +17,7 @@ namespace workbench {
 // in full. Either way the text can only ever be the message's body. A body
 // too large for the system to pass as one argument is refused whole with
 // kBodyTooLarge before anything is started, never cut.
-class DesktopMailClient : public common::MailClient {
+class DesktopMailClient : public MailClient {
   public:
     using UrlOpener = std::function<bool(const QUrl&)>;
 

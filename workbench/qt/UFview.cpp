@@ -477,9 +477,9 @@ bool TFView::eventFilter(QObject* watched, QEvent* event) {
 
 void TFView::LMDSpeedButton2Click() {
     const int result = context_.mail.SendMail(EditorText());
-    if (result == common::MailClient::kBodyTooLarge)
+    if (result == MailClient::kBodyTooLarge)
         context_.dialogs.ShowError(std::string(kSendMailFailedText) + "\r\n" +
-                                   common::kMailBodyTooLargeText);
+                                   kMailBodyTooLargeText);
     else if (result != 0)
         context_.dialogs.ShowError(kSendMailFailedText);
 }

@@ -17,7 +17,7 @@ constexpr int kToothHeight = 10;
 
 // A label on a rounded band whose lower edge ends in a row of teeth pointing
 // down, centred under the text.
-class TToothedBanner : public QLabel {
+class ToothedBanner : public QLabel {
   public:
     using QLabel::QLabel;
 
@@ -53,7 +53,7 @@ class TToothedBanner : public QLabel {
 
 TFOverView::TFOverView(WorkbenchContext& /*context*/, QWidget* parent) : QWidget(parent) {
     setObjectName("FOverView");
-    auto* banner = new TToothedBanner("A new integrated Flight Simulator log Reporter", this);
+    auto* banner = new ToothedBanner("A new integrated Flight Simulator log Reporter", this);
     banner->setAlignment(Qt::AlignCenter);
     banner->setWordWrap(true);
     banner->setContentsMargins(24, 0, 24, kToothHeight);

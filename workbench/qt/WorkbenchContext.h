@@ -3,9 +3,9 @@
 #include "common/core/Dialogs.h"
 #include "common/core/FileServices.h"
 #include "common/core/Locale.h"
-#include "common/core/MailClient.h"
 #include "common/core/PilotSettings.h"
 #include "common/core/SettingsStore.h"
+#include "workbench/core/MailClient.h"
 
 namespace workbench {
 
@@ -17,7 +17,7 @@ struct WorkbenchContext {
     common::SettingsStore& store;
     common::Dialogs& dialogs;
     common::FileServices& files;
-    common::MailClient& mail;
+    MailClient& mail;
     common::Locale locale;
 };
 

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "common/core/StringRoutines.h"
 #include "workbench/core/CpString.h"
 #include "workbench/core/TimeText.h"
 
@@ -90,18 +89,6 @@ TEST(TimeText, ClockTimesAndNumbers) {
     EXPECT_EQ(FillText('-', 3), "---");
     EXPECT_EQ(FillText('-', 0), "");
     EXPECT_EQ(PadLeftText("7", '0', 3), "007");
-}
-
-TEST(StringRoutines, PaddingNeverCutsAndBlanksGo) {
-    EXPECT_EQ(common::PadLeft('0', "7:05", 5), "07:05");
-    EXPECT_EQ(common::PadLeft('0', "12:30", 5), "12:30");
-    EXPECT_EQ(common::PadRight(' ', "ABCDEFGHI", 8), "ABCDEFGHI");
-    EXPECT_EQ(common::PadRight(' ', "AB", 4), "AB  ");
-    EXPECT_EQ(common::RemoveBlanks(" 12 34 "), "1234");
-    EXPECT_EQ(common::RemoveBlanks("1\t2 "), "1\t2");
-    EXPECT_EQ(common::RemoveChar("a-b-c", '-'), "abc");
-    EXPECT_EQ(common::RepeatChar('*', 4), "****");
-    EXPECT_EQ(common::RepeatChar('*', -1), "");
 }
 
 }  // namespace workbench

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/core/MailClient.h"
+#include "workbench/core/MailClient.h"
 
 namespace workbench {
 
@@ -14,7 +14,7 @@ namespace workbench {
 // recipients, no subject); the pilot's mail program shows it in its compose
 // window, logging on in a session of its own if it has to, and the call
 // returns when that window closes.
-class MapiMailClient : public common::MailClient {
+class MapiMailClient : public MailClient {
   public:
     // `dll` is the library to load; tests point it elsewhere.
     explicit MapiMailClient(std::string dll = "MAPI32.DLL");

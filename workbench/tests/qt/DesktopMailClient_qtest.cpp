@@ -93,7 +93,7 @@ class DesktopMailClientTest : public QObject {
                 QCOMPARE(result, 0);
                 QCOMPARE(Arguments(), (QList<QByteArray>{"--body", WithLineFeeds(c.body)}));
             } else {
-                QCOMPARE(result, common::MailClient::kBodyTooLarge);
+                QCOMPARE(result, MailClient::kBodyTooLarge);
                 QVERIFY2(!std::filesystem::exists(dir.File("args")), c.why);
             }
         }

@@ -19,7 +19,7 @@ namespace workbench {
 
 namespace {
 
-class ScriptedMail : public common::MailClient {
+class ScriptedMail : public MailClient {
   public:
     int result = 0;
     std::vector<std::string> bodies;
@@ -404,7 +404,7 @@ class TFViewTest : public QObject {
 
         // A report the mail program cannot be handed says why on a line of its own.
         wb->dialogs.errors.clear();
-        mail.result = common::MailClient::kBodyTooLarge;
+        mail.result = MailClient::kBodyTooLarge;
         QTest::mouseClick(view.findChild<QToolButton*>("LMDSpeedButton2"), Qt::LeftButton);
         QCOMPARE(wb->dialogs.errors,
                  std::vector<std::string>{"Error sending mail\r\nThe report is too large to hand "

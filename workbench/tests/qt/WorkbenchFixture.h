@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "common/core/MailClient.h"
 #include "common/core/SettingsStore.h"
 #include "common/tests/ScratchFolder.h"
+#include "workbench/core/MailClient.h"
 #include "workbench/qt/WorkbenchContext.h"
 #include "workbench/tests/FakeServices.h"
 
 namespace workbench {
 
 // A mail client that takes every message.
-class AcceptingMail : public common::MailClient {
+class AcceptingMail : public MailClient {
   public:
     std::vector<std::string> sent;
     int SendMail(const std::string& body) override {

@@ -70,7 +70,7 @@ TEST(MapiMailClient, EveryRefusalIsAFailure) {
         const int result = MapiMailClient(kFakeMapiDll).SendMail("report");
         EXPECT_NE(result, 0);
         // Whatever MAPI answers, it is never taken for a report too large.
-        EXPECT_NE(result, common::MailClient::kBodyTooLarge);
+        EXPECT_NE(result, MailClient::kBodyTooLarge);
     }
 }
 

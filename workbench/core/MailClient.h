@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace common {
+namespace workbench {
 
 // Hands one message to the pilot's mail program, which shows it for the pilot
 // to complete and send. 0 on success; non-zero on any failure, a cancel too.
@@ -20,4 +20,4 @@ class MailClient {
 inline constexpr char kMailBodyTooLargeText[] =
     "The report is too large to hand to the mail program on its command line.";
 
-}  // namespace common
+}  // namespace workbench
