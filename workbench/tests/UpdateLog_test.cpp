@@ -31,8 +31,9 @@ common::Lines Table(const common::Lines& text) {
     return common::Lines(text.begin() + t.FirstRowLine, text.begin() + t.LastRowLine + 3);
 }
 
-class UpdateLogTest : public testing::Test {
-  protected:
+// The flight folder, the page and the boxes of one merge; a table row makes
+// its own, so what one row leaves behind cannot reach the next.
+struct MergeBench {
     bool Run(const common::Lines& report, const common::Lines& log) {
         page.text = report;
         common::SaveLines(folder.File(kFlightLogName), log);
@@ -44,6 +45,8 @@ class UpdateLogTest : public testing::Test {
     flight::FakePage page;
     FakeDialogs dialogs;
 };
+
+class UpdateLogTest : public testing::Test, protected MergeBench {};
 
 }  // namespace
 
@@ -109,13 +112,13 @@ TEST_F(UpdateLogTest, FailuresBeforeTheRewriteLeaveTheTextAlone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        page = flight::FakePage();
-        EXPECT_THAT([&] { Run(c.report, c.log); },
+        MergeBench b;
+        EXPECT_THAT([&] { b.Run(c.report, c.log); },
                     ThrowsMessage<common::RuntimeError>(StrEq(c.message)));
-        EXPECT_EQ(page.text, c.report);
-        EXPECT_EQ(page.textSets, 0);
-        EXPECT_EQ(page.caption, kReadingCaption);
-        EXPECT_EQ(page.busyDepth, 0);
+        EXPECT_EQ(b.page.text, c.report);
+        EXPECT_EQ(b.page.textSets, 0);
+        EXPECT_EQ(b.page.caption, kReadingCaption);
+        EXPECT_EQ(b.page.busyDepth, 0);
     }
 }
 
@@ -155,17 +158,18 @@ TEST_F(UpdateLogTest, NoFuelBurntLeavesTheFuelBlockAfterTheRest) {
         SCOPED_TRACE(lastFuel);
         common::Lines log = flight::Log();
         log[3] = "11:15,201,1200,8.25,1010,300,10,14," + std::string(lastFuel) + ",Brk 5/8";
-        page = flight::FakePage(flight::Report());
-        common::SaveLines(folder.File(kFlightLogName), log);
-        WatchingDialogs box(page);
-        EXPECT_TRUE(UpdateLog(page, folder.Path(), locale, box));
+        MergeBench b;
+        b.page.text = flight::Report();
+        common::SaveLines(b.folder.File(kFlightLogName), log);
+        WatchingDialogs box(b.page);
+        EXPECT_TRUE(UpdateLog(b.page, b.folder.Path(), b.locale, box));
         EXPECT_THAT(box.errors, ElementsAre("Attention with Fuel"));
         EXPECT_EQ(box.setsBeforeBox, 1);
         common::Lines expected = flight::MergedReport();
         const common::Lines original = flight::Report();
         for (int i = flight::kFuelRate; i <= flight::kFuelRate + 7; ++i)
             expected[static_cast<std::size_t>(i)] = original[static_cast<std::size_t>(i)];
-        ExpectSameLines(page.text, expected);
+        ExpectSameLines(b.page.text, expected);
     }
 }
 
@@ -244,10 +248,10 @@ TEST_F(UpdateLogTest, MergesFlightsOfOtherShapesRowByRow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        page = flight::FakePage();
-        ASSERT_TRUE(Run(flight::Report(c.rows), c.log));
-        ExpectSameLines(Table(page.text), c.table);
-        EXPECT_EQ(page.text.size(), flight::Report(c.rows).size());
+        MergeBench b;
+        ASSERT_TRUE(b.Run(flight::Report(c.rows), c.log));
+        ExpectSameLines(Table(b.page.text), c.table);
+        EXPECT_EQ(b.page.text.size(), flight::Report(c.rows).size());
     }
 }
 
