@@ -34,7 +34,7 @@ common::Lines Table(const common::Lines& text) {
 // The flight folder, the page and the boxes of one merge; a table row makes
 // its own, so what one row leaves behind cannot reach the next.
 struct MergeBench {
-    bool Run(const common::Lines& report, const common::Lines& log) {
+    bool Merge(const common::Lines& report, const common::Lines& log) {
         page.text = report;
         common::SaveLines(folder.File(kFlightLogName), log);
         return UpdateLog(page, folder.Path(), locale, dialogs);
@@ -51,7 +51,7 @@ class UpdateLogTest : public testing::Test, protected MergeBench {};
 }  // namespace
 
 TEST_F(UpdateLogTest, MergesTheWorkedFlight) {
-    ASSERT_TRUE(Run(flight::Report(), flight::Log()));
+    ASSERT_TRUE(Merge(flight::Report(), flight::Log()));
     ExpectSameLines(page.text, flight::MergedReport());
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(page.caption, "Leggo i dati...");
@@ -60,8 +60,8 @@ TEST_F(UpdateLogTest, MergesTheWorkedFlight) {
 }
 
 TEST_F(UpdateLogTest, ASecondRunOnTheSameLogChangesNothing) {
-    ASSERT_TRUE(Run(flight::Report(), flight::Log()));
-    ASSERT_TRUE(Run(page.text, flight::Log()));
+    ASSERT_TRUE(Merge(flight::Report(), flight::Log()));
+    ASSERT_TRUE(Merge(page.text, flight::Log()));
     ExpectSameLines(page.text, flight::MergedReport());
     EXPECT_EQ(page.textSets, 1);
 }
@@ -113,7 +113,7 @@ TEST_F(UpdateLogTest, FailuresBeforeTheRewriteLeaveTheTextAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MergeBench b;
-        EXPECT_THAT([&] { b.Run(c.report, c.log); },
+        EXPECT_THAT([&] { b.Merge(c.report, c.log); },
                     ThrowsMessage<common::RuntimeError>(StrEq(c.message)));
         EXPECT_EQ(b.page.text, c.report);
         EXPECT_EQ(b.page.textSets, 0);
@@ -135,7 +135,7 @@ TEST_F(UpdateLogTest, AMissingLogStopsBeforeTheCaption) {
 TEST_F(UpdateLogTest, ALogOfAnotherFlightShowsTheCountBox) {
     common::Lines log = flight::Log();
     log.pop_back();
-    EXPECT_FALSE(Run(flight::Report(), log));
+    EXPECT_FALSE(Merge(flight::Report(), log));
     EXPECT_THAT(dialogs.errors,
                 ElementsAre("Points recorded with FSimulator\r\nnot equals FlightPlan points"));
     EXPECT_EQ(page.text, flight::Report());
@@ -182,7 +182,7 @@ TEST_F(UpdateLogTest, AFlightOfNoMinutesFailsInTheFuelStepWithTheRestMerged) {
     const common::Lines report = flight::Report(rows);
     EXPECT_THAT(
         [&] {
-            Run(report, {"10:00,1,1,9,1,1,1,1,480,x", "10:00,1,1,9,1,1,1,1,470,x"});
+            Merge(report, {"10:00,1,1,9,1,1,1,1,480,x", "10:00,1,1,9,1,1,1,1,470,x"});
         },
         ThrowsMessage<common::RuntimeError>(StrEq("Floating point division by zero")));
     EXPECT_EQ(page.textSets, 1);
@@ -249,7 +249,7 @@ TEST_F(UpdateLogTest, MergesFlightsOfOtherShapesRowByRow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MergeBench b;
-        ASSERT_TRUE(b.Run(flight::Report(c.rows), c.log));
+        ASSERT_TRUE(b.Merge(flight::Report(c.rows), c.log));
         ExpectSameLines(Table(b.page.text), c.table);
         EXPECT_EQ(b.page.text.size(), flight::Report(c.rows).size());
     }
