@@ -79,8 +79,9 @@ ipc::IpcClientOptions FastOptions() {
     return options;
 }
 
-class IpcClientTest : public ::testing::Test {
-  protected:
+// A client over its own wire, with the result code it last gave; a table row
+// makes its own, so what one row leaves behind cannot reach the next.
+struct LinkBench {
     void MakeClient(ipc::IpcClientOptions options = FastOptions()) {
         client = std::make_unique<ipc::IpcClient>(std::make_unique<FakeTransport>(wire), options);
     }
@@ -93,6 +94,8 @@ class IpcClientTest : public ::testing::Test {
     std::unique_ptr<ipc::IpcClient> client;
     std::int32_t result = -1;
 };
+
+class IpcClientTest : public ::testing::Test, protected LinkBench {};
 
 TEST(IpcResultTextTest, GivesTheStatusTextOfEveryCodeAndNothingOutside) {
     EXPECT_EQ(ipc::IpcResultText(0), "Okay");
@@ -145,18 +148,18 @@ TEST_F(IpcClientTest, OpenReportsHowTheLinkCouldNotBeMade) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        wire = std::make_shared<FakeWire>();
-        wire->servers = c.servers;
-        wire->simulator = SimulatorState(c.versions);
-        wire->respond = c.respond;
-        wire->lost = c.lost;
-        MakeClient();
-        EXPECT_EQ(client->OpenIpcLink(c.requested, result), c.code == 0);
-        EXPECT_EQ(result, c.code);
-        EXPECT_EQ(client->IsOpen(), c.code == 0);
+        LinkBench b;
+        b.wire->servers = c.servers;
+        b.wire->simulator = SimulatorState(c.versions);
+        b.wire->respond = c.respond;
+        b.wire->lost = c.lost;
+        b.MakeClient();
+        EXPECT_EQ(b.client->OpenIpcLink(c.requested, b.result), c.code == 0);
+        EXPECT_EQ(b.result, c.code);
+        EXPECT_EQ(b.client->IsOpen(), c.code == 0);
         // A failed open leaves no connection behind.
-        EXPECT_EQ(wire->connected ? wire->connectedTo : "", c.connectedTo);
-        EXPECT_EQ(client->SimulatorVersion(), c.code == 0 ? 9 : 0);
+        EXPECT_EQ(b.wire->connected ? b.wire->connectedTo : "", c.connectedTo);
+        EXPECT_EQ(b.client->SimulatorVersion(), c.code == 0 ? 9 : 0);
     }
 }
 
@@ -267,24 +270,24 @@ TEST_F(IpcClientTest, RequestsCountTheirHeadersAgainstTheLimit) {
     std::vector<std::uint8_t> source(32512, 0x5A), first(32512), last(32512);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        wire = std::make_shared<FakeWire>();
-        Open();
+        LinkBench b;
+        b.Open();
         std::uint32_t offset = 0;
         for (auto [write, size] : c.accepted) {
-            ASSERT_TRUE(write ? client->QueueIpcWrite(offset, size, source.data(), result)
-                              : client->QueueIpcRead(offset, size, first.data(), result));
+            ASSERT_TRUE(write ? b.client->QueueIpcWrite(offset, size, source.data(), b.result)
+                              : b.client->QueueIpcRead(offset, size, first.data(), b.result));
             offset += size;
         }
         const auto [write, size] = c.last;
-        const bool fits = write ? client->QueueIpcWrite(offset, size, source.data(), result)
-                                : client->QueueIpcRead(offset, size, last.data(), result);
+        const bool fits = write ? b.client->QueueIpcWrite(offset, size, source.data(), b.result)
+                                : b.client->QueueIpcRead(offset, size, last.data(), b.result);
         EXPECT_EQ(fits, c.lastFits);
-        EXPECT_EQ(result, c.lastFits ? ipc::kOkay : ipc::kQueueFull);
+        EXPECT_EQ(b.result, c.lastFits ? ipc::kOkay : ipc::kQueueFull);
         // The refusal keeps what was queued before, and the stand-in takes a
         // request right at the limit.
         if (!c.accepted.empty() || c.lastFits) {
-            EXPECT_TRUE(client->ProcessIpcQueue(result));
-            EXPECT_EQ(result, ipc::kOkay);
+            EXPECT_TRUE(b.client->ProcessIpcQueue(b.result));
+            EXPECT_EQ(b.result, ipc::kOkay);
         }
     }
 }
@@ -333,18 +336,18 @@ TEST_F(IpcClientTest, AFailedExchangeWritesNoDestinationAndEmptiesTheQueue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        wire = std::make_shared<FakeWire>();
-        Open();
+        LinkBench b;
+        b.Open();
         std::uint32_t value = 0xDEADBEEF;
-        ASSERT_TRUE(client->QueueIpcRead(0x3380, 4, &value, result));
-        c.breakIt(*wire);
-        wire->attempts = 0;
-        EXPECT_FALSE(client->ProcessIpcQueue(result));
-        EXPECT_EQ(result, c.code);
-        EXPECT_EQ(wire->attempts, c.attempts);
+        ASSERT_TRUE(b.client->QueueIpcRead(0x3380, 4, &value, b.result));
+        c.breakIt(*b.wire);
+        b.wire->attempts = 0;
+        EXPECT_FALSE(b.client->ProcessIpcQueue(b.result));
+        EXPECT_EQ(b.result, c.code);
+        EXPECT_EQ(b.wire->attempts, c.attempts);
         EXPECT_EQ(value, 0xDEADBEEFu);
-        EXPECT_FALSE(client->ProcessIpcQueue(result));
-        EXPECT_EQ(result, ipc::kNothingQueued);
+        EXPECT_FALSE(b.client->ProcessIpcQueue(b.result));
+        EXPECT_EQ(b.result, ipc::kNothingQueued);
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/core/LineFile.h"
 #include "workbench/core/CpString.h"
+#include "workbench/tests/Fixtures.h"
 
 namespace workbench {
 
@@ -38,26 +40,26 @@ TEST(NavigationLogReport, TemplateLineLengths) {
         EXPECT_EQ(tail[i].size(), coda[i]) << "Coda " << i;
 }
 
+// Lines that a prepared report keeps as they are must read as in the fixture
+// report; the ones that preparing fills in (or, for the reserve, replaces)
+// are written out here as the template has them.
 TEST(NavigationLogReport, TemplateTexts) {
+    const common::Lines prepared = common::LoadLines(FixturePath("clock-time-report.log"));
     const common::Lines head = report::Testa();
-    EXPECT_EQ(head[0], "VELMARA AIRLINES" + std::string(31, ' ') + "NAVIGATION LOG");
+    for (std::size_t i : {0, 8, 9}) EXPECT_EQ(head[i], prepared[i]) << "Testa " << i;
     EXPECT_EQ(head[2], "Aircraft Ident : ");
     EXPECT_EQ(head[3], "Pilot          :");
     EXPECT_EQ(head[4], "Date           :");
     EXPECT_EQ(head[6], "Clearance:");
-    EXPECT_EQ(head[8], "CHK-PNT | Frequency   | HDG| ALT  | Wind |Distance| ETE | ETO |NOTE");
-    EXPECT_EQ(head[9], "or FIXES| VOR  | NDB  |    | (FL) |      |Leg/Rema| ATE | ATO |");
 
+    // The tail closes the report.
     const common::Lines tail = report::Coda();
-    EXPECT_EQ(tail[1].substr(0, 63),
-              "Alternat|      |      |    |      |      |        |     |     |");
+    const std::size_t tailStart = prepared.size() - tail.size();
+    for (std::size_t i : {1, 5, 11}) EXPECT_EQ(tail[i], prepared[tailStart + i]) << "Coda " << i;
     ExpectRowSeparators(tail[1].substr(0, 63));
-    EXPECT_EQ(tail[1].substr(63), "      ");
-    EXPECT_EQ(tail[5], "TAKE-OFF DATA   ");
     EXPECT_EQ(tail[9], "    |           |      |      |            |        |      |     |");
     EXPECT_EQ(tail[15], tail[9]);
     EXPECT_EQ(tail[13], tail[7]);
-    EXPECT_EQ(tail[11], "LANDING DATA" + std::string(32, ' '));
     EXPECT_EQ(tail[21], "Fuel rate:" + std::string(21, ' '));
     EXPECT_EQ(tail[25], "Reserve - Minutes/Gallons(Lites)                   :     /       l");
     EXPECT_EQ(tail[26], "Taxy / Run-up - Gallons(Liters)                          :  ");

@@ -11,6 +11,7 @@
 #include "common/tests/ScratchFolder.h"
 #include "workbench/core/CpString.h"
 #include "workbench/tests/FakeServices.h"
+#include "workbench/tests/Fixtures.h"
 #include "workbench/tests/PlannerExport.h"
 
 namespace workbench {
@@ -20,10 +21,6 @@ using testing::StrEq;
 using testing::ThrowsMessage;
 
 namespace {
-
-std::string Fixture(const std::string& name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / name).string();
-}
 
 std::size_t CountContaining(const common::Lines& lines, const std::string& text) {
     return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) {
@@ -83,21 +80,25 @@ class PrepareLog : public ::testing::Test, protected PrepareBench {};
 TEST_F(PrepareLog, FixtureExportsBecomeTheirReports) {
     for (const char* mode : {"clock-time", "elapsed-time"}) {
         SCOPED_TRACE(mode);
+        PrepareBench b;
         const common::Lines report =
-            Prepare(common::LoadLines(Fixture(std::string(mode) + "-plan.txt")));
-        const std::string written = common::ReadFileBytes(ReportPath());
-        EXPECT_EQ(written, common::ReadFileBytes(Fixture(std::string(mode) + "-report.log")));
-        EXPECT_EQ(common::ReadFileBytes(prep.TempFile), written);
+            b.Prepare(common::LoadLines(FixturePath(std::string(mode) + "-plan.txt")));
+        const std::string written = common::ReadFileBytes(b.ReportPath());
+        EXPECT_EQ(written, common::ReadFileBytes(FixturePath(std::string(mode) + "-report.log")));
+        EXPECT_EQ(common::ReadFileBytes(b.prep.TempFile), written);
         EXPECT_EQ(common::JoinLines(report), written);
-        EXPECT_EQ(working, report);
-        EXPECT_TRUE(dialogs.errors.empty());
+        EXPECT_EQ(b.working, report);
+        EXPECT_TRUE(b.dialogs.errors.empty());
     }
 }
 
 TEST_F(PrepareLog, PreparedReportKeepsTheLayout) {
+    // Pilot, aircraft and day are those of the fixture reports.
+    const common::Lines golden = common::LoadLines(FixturePath("clock-time-report.log"));
     for (bool clock : {true, false}) {
         SCOPED_TRACE(clock ? "clock time" : "elapsed time");
-        const common::Lines report = Prepare(pe::Plan(7, clock));
+        PrepareBench b;
+        const common::Lines report = b.Prepare(pe::Plan(7, clock));
 
         EXPECT_EQ(CountContaining(report, "CHK-PNT"), 1u);
         for (const char* marker : {"TOTALS:", "TAKE-OFF DATA", "LANDING DATA",
@@ -115,12 +116,10 @@ TEST_F(PrepareLog, PreparedReportKeepsTheLayout) {
         const std::size_t takeOff = IndexOf(report, "TAKE-OFF DATA");
         EXPECT_EQ(GetField(report[takeOff + 4], 3, '|'), " 08:00");
         EXPECT_EQ(report[IndexOf(report, "Fuel rate:")], "Fuel rate: 24 gal/h (Estimated)");
-        EXPECT_EQ(report[IndexOf(report, "Prepared by:")], "Prepared by:VLM123 0042");
-        EXPECT_EQ(report[2], "Aircraft Ident : Cessna 182 Skylane  ");
-        EXPECT_EQ(report[3], "Pilot          :Anna Rossi");
-        EXPECT_EQ(report[4], "Date           :09/03/2024");
-        EXPECT_EQ(prep.DateText, "09/03/2024");
-        EXPECT_EQ(prep.DepartureIdent, "LIML    ");
+        EXPECT_EQ(report[IndexOf(report, "Prepared by:")], golden[IndexOf(golden, "Prepared by:")]);
+        for (std::size_t line : {2, 3, 4}) EXPECT_EQ(report[line], golden[line]) << line;
+        EXPECT_EQ(b.prep.DateText, "09/03/2024");
+        EXPECT_EQ(b.prep.DepartureIdent, "LIML    ");
     }
 }
 
@@ -311,14 +310,16 @@ TEST_F(PrepareLog, MoreThanAHundredCheckpointsKeepEveryRow) {
 TEST_F(PrepareLog, NothingHappensWithoutAnExport) {
     const common::Lines exports[] = {{}, {"Flight planner", "x"}, {"flightplanner 2004"}};
     for (const auto& e : exports) {
-        Load(e);
-        EXPECT_FALSE(PressPrepareLog());
-        EXPECT_EQ(shown, e);
-        EXPECT_EQ(working, e);
+        SCOPED_TRACE(e.empty() ? "empty page" : e.front());
+        PrepareBench b;
+        b.Load(e);
+        EXPECT_FALSE(b.PressPrepareLog());
+        EXPECT_EQ(b.shown, e);
+        EXPECT_EQ(b.working, e);
+        EXPECT_EQ(b.dialogs.errors, common::Lines{"Oops no file loaded or unknown"});
+        EXPECT_TRUE(b.files.made.empty());
+        EXPECT_FALSE(common::FileExists(b.ReportPath()));
     }
-    EXPECT_EQ(dialogs.errors, common::Lines(3, "Oops no file loaded or unknown"));
-    EXPECT_TRUE(files.made.empty());
-    EXPECT_FALSE(common::FileExists(ReportPath()));
 
     // After a run the page shows the report, which is no export.
     Prepare(pe::Plan(3, true));
@@ -438,7 +439,7 @@ TEST_F(PrepareLog, FailuresStopTheRunWhereTheyStand) {
 TEST_F(PrepareLog, TimesAndDateFollowTheLocale) {
     locale.timeSeparator = '.';
     locale.shortDateFormat = "yyyy-MM-dd";
-    const common::Lines report = Prepare(common::LoadLines(Fixture("elapsed-time-plan.txt")));
+    const common::Lines report = Prepare(common::LoadLines(FixturePath("elapsed-time-plan.txt")));
     const common::Lines table = RowTable(report);
     EXPECT_EQ(table[0].substr(51), "-    |10.35|");
     EXPECT_EQ(table[1].substr(51), "12   |10.47|");

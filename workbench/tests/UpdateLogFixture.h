@@ -1,12 +1,12 @@
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "common/core/LineFile.h"
 #include "workbench/core/UpdateLogInput.h"
+#include "workbench/tests/Fixtures.h"
 
 namespace workbench {
 
@@ -28,9 +28,7 @@ inline constexpr int kFuelRate = kLandingRow + 6;
 
 // The report as prepared, kept with the other reports in the fixtures.
 inline const common::Lines& PreparedReport() {
-    static const common::Lines report = common::LoadLines(
-        (std::filesystem::path(__FILE__).parent_path() / "fixtures" / "update-log-report.log")
-            .string());
+    static const common::Lines report = common::LoadLines(FixturePath("update-log-report.log"));
     return report;
 }
 
@@ -74,24 +72,7 @@ inline common::Lines With(common::Lines text, const std::map<int, std::string>& 
 // BRAVO (30/45 of 25 minutes) and LIRN (60/30 of 20 minutes), 75 minutes flown
 // and 60 gallons burnt.
 inline common::Lines MergedReport() {
-    return With(
-        Report(),
-        {
-            {kFirstRow + 1, "ALPHA   |112.10|      | 045|5500  |   280|045/0090|00:25|10:25|"},
-            {kFirstRow + 2, "        |      |      |    |      |      |        |00:25|10:25|"},
-            {kFirstRow + 3, "BRAVO   |      |375.0 | 120|5520  |   290|030/0060|16   |10:41|"},
-            {kFirstRow + 4, "        |      |      |    |      |      |        |00:20|10:45|"},
-            {kFirstRow + 5, "LIRN    |      |      | 200|1200  |   300|060/0000|40   |11:25|"},
-            {kFirstRow + 6, "        |      |      |    |      |      |        |00:30|11:15|"},
-            {kTotals, "TOTALS: DISTANCE =135 Miles   Time=1:15"},
-            {kTakeOffRow, "    |           | 10:00|270/15|> 50 mi     |Sct 3/8 |12    |1013 |"},
-            {kLandingRow, "    |           | 11:15|300/10|8.25 mi     |Brk 5/8 |14    |1010 |"},
-            {kFuelRate, "Fuel rate: 48 gal/h (Calculated by FS)"},
-            {kFuelRate + 2, "Subtotal to first landing - Minutes/Gallons(Liters):75/60(227)"},
-            {kFuelRate + 4, "Reserve - Minutes/Gallons(Liters)                   :45/36(136)"},
-            {kFuelRate + 5, "Taxy / Run-up - Gallons(Liters)                          :12(45)"},
-            {kFuelRate + 7, "TOTAL                                                    :108(409)"},
-        });
+    return common::LoadLines(FixturePath("update-log-merged.log"));
 }
 
 // The editor page as the merge sees it.

@@ -20,8 +20,9 @@ double Clock(int h, int m) {
     return (h * 60 + m) / 1440.0;
 }
 
-class ReadFlightLogTest : public testing::Test {
-  protected:
+// The flight folder and the page of one reading; a table row makes its own,
+// so what one row leaves behind cannot reach the next.
+struct ReadBench {
     LogRecords Read(const common::Lines& log) {
         common::SaveLines(folder.File(kFlightLogName), log);
         return ReadFlightLog(folder.Path(), locale, page);
@@ -31,6 +32,8 @@ class ReadFlightLogTest : public testing::Test {
     common::Locale locale;
     flight::FakePage page;
 };
+
+class ReadFlightLogTest : public testing::Test, protected ReadBench {};
 
 }  // namespace
 
@@ -118,15 +121,15 @@ TEST_F(ReadFlightLogTest, FailuresStopTheReadingWithThePointerRestored) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.badLine);
-        page = flight::FakePage();
+        ReadBench b;
         EXPECT_THAT(
             [&] {
-                Read({"10:00,1,1,1,1,1,1,1,1,x", c.badLine});
+                b.Read({"10:00,1,1,1,1,1,1,1,1,x", c.badLine});
             },
             ThrowsMessage<common::RuntimeError>(StrEq(c.message)));
-        EXPECT_EQ(page.caption, kReadingCaption);
-        EXPECT_EQ(page.busyTimes, 1);
-        EXPECT_EQ(page.busyDepth, 0);
+        EXPECT_EQ(b.page.caption, kReadingCaption);
+        EXPECT_EQ(b.page.busyTimes, 1);
+        EXPECT_EQ(b.page.busyDepth, 0);
     }
 }
 

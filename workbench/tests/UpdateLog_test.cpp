@@ -31,9 +31,10 @@ common::Lines Table(const common::Lines& text) {
     return common::Lines(text.begin() + t.FirstRowLine, text.begin() + t.LastRowLine + 3);
 }
 
-class UpdateLogTest : public testing::Test {
-  protected:
-    bool Run(const common::Lines& report, const common::Lines& log) {
+// The flight folder, the page and the boxes of one merge; a table row makes
+// its own, so what one row leaves behind cannot reach the next.
+struct MergeBench {
+    bool Merge(const common::Lines& report, const common::Lines& log) {
         page.text = report;
         common::SaveLines(folder.File(kFlightLogName), log);
         return UpdateLog(page, folder.Path(), locale, dialogs);
@@ -45,10 +46,12 @@ class UpdateLogTest : public testing::Test {
     FakeDialogs dialogs;
 };
 
+class UpdateLogTest : public testing::Test, protected MergeBench {};
+
 }  // namespace
 
 TEST_F(UpdateLogTest, MergesTheWorkedFlight) {
-    ASSERT_TRUE(Run(flight::Report(), flight::Log()));
+    ASSERT_TRUE(Merge(flight::Report(), flight::Log()));
     ExpectSameLines(page.text, flight::MergedReport());
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(page.caption, "Leggo i dati...");
@@ -57,8 +60,8 @@ TEST_F(UpdateLogTest, MergesTheWorkedFlight) {
 }
 
 TEST_F(UpdateLogTest, ASecondRunOnTheSameLogChangesNothing) {
-    ASSERT_TRUE(Run(flight::Report(), flight::Log()));
-    ASSERT_TRUE(Run(page.text, flight::Log()));
+    ASSERT_TRUE(Merge(flight::Report(), flight::Log()));
+    ASSERT_TRUE(Merge(page.text, flight::Log()));
     ExpectSameLines(page.text, flight::MergedReport());
     EXPECT_EQ(page.textSets, 1);
 }
@@ -109,13 +112,13 @@ TEST_F(UpdateLogTest, FailuresBeforeTheRewriteLeaveTheTextAlone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        page = flight::FakePage();
-        EXPECT_THAT([&] { Run(c.report, c.log); },
+        MergeBench b;
+        EXPECT_THAT([&] { b.Merge(c.report, c.log); },
                     ThrowsMessage<common::RuntimeError>(StrEq(c.message)));
-        EXPECT_EQ(page.text, c.report);
-        EXPECT_EQ(page.textSets, 0);
-        EXPECT_EQ(page.caption, kReadingCaption);
-        EXPECT_EQ(page.busyDepth, 0);
+        EXPECT_EQ(b.page.text, c.report);
+        EXPECT_EQ(b.page.textSets, 0);
+        EXPECT_EQ(b.page.caption, kReadingCaption);
+        EXPECT_EQ(b.page.busyDepth, 0);
     }
 }
 
@@ -132,7 +135,7 @@ TEST_F(UpdateLogTest, AMissingLogStopsBeforeTheCaption) {
 TEST_F(UpdateLogTest, ALogOfAnotherFlightShowsTheCountBox) {
     common::Lines log = flight::Log();
     log.pop_back();
-    EXPECT_FALSE(Run(flight::Report(), log));
+    EXPECT_FALSE(Merge(flight::Report(), log));
     EXPECT_THAT(dialogs.errors,
                 ElementsAre("Points recorded with FSimulator\r\nnot equals FlightPlan points"));
     EXPECT_EQ(page.text, flight::Report());
@@ -155,17 +158,18 @@ TEST_F(UpdateLogTest, NoFuelBurntLeavesTheFuelBlockAfterTheRest) {
         SCOPED_TRACE(lastFuel);
         common::Lines log = flight::Log();
         log[3] = "11:15,201,1200,8.25,1010,300,10,14," + std::string(lastFuel) + ",Brk 5/8";
-        page = flight::FakePage(flight::Report());
-        common::SaveLines(folder.File(kFlightLogName), log);
-        WatchingDialogs box(page);
-        EXPECT_TRUE(UpdateLog(page, folder.Path(), locale, box));
+        MergeBench b;
+        b.page.text = flight::Report();
+        common::SaveLines(b.folder.File(kFlightLogName), log);
+        WatchingDialogs box(b.page);
+        EXPECT_TRUE(UpdateLog(b.page, b.folder.Path(), b.locale, box));
         EXPECT_THAT(box.errors, ElementsAre("Attention with Fuel"));
         EXPECT_EQ(box.setsBeforeBox, 1);
         common::Lines expected = flight::MergedReport();
         const common::Lines original = flight::Report();
         for (int i = flight::kFuelRate; i <= flight::kFuelRate + 7; ++i)
             expected[static_cast<std::size_t>(i)] = original[static_cast<std::size_t>(i)];
-        ExpectSameLines(page.text, expected);
+        ExpectSameLines(b.page.text, expected);
     }
 }
 
@@ -178,7 +182,7 @@ TEST_F(UpdateLogTest, AFlightOfNoMinutesFailsInTheFuelStepWithTheRestMerged) {
     const common::Lines report = flight::Report(rows);
     EXPECT_THAT(
         [&] {
-            Run(report, {"10:00,1,1,9,1,1,1,1,480,x", "10:00,1,1,9,1,1,1,1,470,x"});
+            Merge(report, {"10:00,1,1,9,1,1,1,1,480,x", "10:00,1,1,9,1,1,1,1,470,x"});
         },
         ThrowsMessage<common::RuntimeError>(StrEq("Floating point division by zero")));
     EXPECT_EQ(page.textSets, 1);
@@ -244,10 +248,10 @@ TEST_F(UpdateLogTest, MergesFlightsOfOtherShapesRowByRow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        page = flight::FakePage();
-        ASSERT_TRUE(Run(flight::Report(c.rows), c.log));
-        ExpectSameLines(Table(page.text), c.table);
-        EXPECT_EQ(page.text.size(), flight::Report(c.rows).size());
+        MergeBench b;
+        ASSERT_TRUE(b.Merge(flight::Report(c.rows), c.log));
+        ExpectSameLines(Table(b.page.text), c.table);
+        EXPECT_EQ(b.page.text.size(), flight::Report(c.rows).size());
     }
 }
 

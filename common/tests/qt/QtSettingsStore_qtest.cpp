@@ -11,13 +11,13 @@
 #include "common/core/RuntimeError.h"
 #include "common/qt/Application.h"
 #include "common/qt/QtSettingsStore.h"
+#include "common/tests/qt/ThrownMessage.h"
 
 #ifdef Q_OS_UNIX
 #include "common/tests/FileSizeLimit.h"
+#endif
 
 namespace common {
-
-#endif
 
 // The real store against an INI file in a temporary configuration folder.
 class QtSettingsStoreTest : public QObject {
@@ -69,12 +69,9 @@ class QtSettingsStoreTest : public QObject {
         QCOMPARE(QString::fromStdString(store.Read("", "FlightDir", "C:\\")), QString());
         QCOMPARE(QString::fromStdString(store.Read("Files", "h0", "")),
                  QStringLiteral("/r/Report.log"));
-        try {
-            store.Read("", "Number", "None");
-            QFAIL("a list is not text");
-        } catch (const RuntimeError& e) {
-            QCOMPARE(QString(e.what()), QStringLiteral("Invalid data type for 'Number'"));
-        }
+        // A list is not text.
+        QCOMPARE(ThrownMessage([&] { store.Read("", "Number", "None"); }),
+                 QStringLiteral("Invalid data type for 'Number'"));
         store.Write("", "flightdir", "/new");
         QCOMPARE(QString::fromStdString(store.Read("", "FlightDir", "")), QStringLiteral("/new"));
         store.DeleteSubkey("Files");
@@ -137,12 +134,8 @@ class QtSettingsStoreTest : public QObject {
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         QtSettingsStore store(config_.filePath("blocker/Quorvex2004.ini"));
-        try {
-            store.Write("", "PilotName", "X");
-            QFAIL("the write cannot have been stored");
-        } catch (const RuntimeError& e) {
-            QCOMPARE(QString(e.what()), QStringLiteral("Failed to set data for 'PilotName'"));
-        }
+        QCOMPARE(ThrownMessage([&] { store.Write("", "PilotName", "X"); }),
+                 QStringLiteral("Failed to set data for 'PilotName'"));
     }
 
 #ifdef Q_OS_UNIX

@@ -7,17 +7,14 @@
 #include "common/core/RuntimeError.h"
 #include "common/core/TextConvert.h"
 #include "common/qt/Latin1.h"
+#include "common/tests/qt/ThrownMessage.h"
 #include "workbench/qt/USelect.h"
+#include "workbench/tests/Fixtures.h"
 #include "workbench/tests/qt/WorkbenchFixture.h"
 
 namespace workbench {
 
 namespace {
-
-std::string Fixture(const std::string& name) {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / name)
-        .string();
-}
 
 common::Lines TextLines(const QPlainTextEdit* memo) {
     const QString text = memo->toPlainText();
@@ -91,7 +88,7 @@ class USelectTest : public QObject {
     void chosenExportFillsBothMemos() {
         Desk d;
         d.page.show();
-        const std::string plan = Fixture("clock-time-plan.txt");
+        const std::string plan = FixturePath("clock-time-plan.txt");
         d.Choose(plan);
         QCOMPARE(d.Find<QLineEdit>("FileOpen")->text(), common::PathFromCore(plan));
         QCOMPARE(TextLines(d.Shown()), common::LoadLines(plan));
@@ -100,29 +97,24 @@ class USelectTest : public QObject {
         // Cancelling, or typing a name, loads nothing.
         d.Choose(std::nullopt);
         d.Find<QLineEdit>("FileOpen")
-            ->setText(common::PathFromCore(Fixture("elapsed-time-plan.txt")));
+            ->setText(common::PathFromCore(FixturePath("elapsed-time-plan.txt")));
         QCOMPARE(TextLines(d.Shown()), common::LoadLines(plan));
 
         // A file that cannot be read leaves the memos as they were.
-        bool failed = false;
-        try {
-            d.page.FileOpenAfterDialog(common::PathFromCore(d.bench.scratch.File("gone.txt")),
-                                       true);
-        } catch (const common::RuntimeError&) {
-            failed = true;
-        }
-        QVERIFY(failed);
+        QVERIFY_THROWS_EXCEPTION(common::RuntimeError,
+                                 d.page.FileOpenAfterDialog(
+                                     common::PathFromCore(d.bench.scratch.File("gone.txt")), true));
         QCOMPARE(TextLines(d.Working()), common::LoadLines(plan));
     }
 
     void prepareLogWritesTheReportAndShowsIt() {
         Desk d;
         d.page.show();
-        d.Choose(Fixture("elapsed-time-plan.txt"));
+        d.Choose(FixturePath("elapsed-time-plan.txt"));
         d.PrepareLog();
 
         QVERIFY(d.bench.dialogs.errors.empty());
-        common::Lines expected = common::LoadLines(Fixture("elapsed-time-report.log"));
+        common::Lines expected = common::LoadLines(FixturePath("elapsed-time-report.log"));
         expected[4] =
             "Date           :" + common::ShortDateText(common::Today(), d.bench.context.locale);
         QCOMPARE(common::LoadLines(d.ReportPath()), expected);
@@ -143,20 +135,15 @@ class USelectTest : public QObject {
 
     void failedRunShowsWhatItHadDone() {
         Desk d;
-        common::Lines plan = common::LoadLines(Fixture("clock-time-plan.txt"));
+        common::Lines plan = common::LoadLines(FixturePath("clock-time-plan.txt"));
         std::erase_if(plan,
                       [](const std::string& l) { return l.find("Total:") != std::string::npos; });
         const std::string path = d.bench.scratch.File("no-total.txt");
         common::SaveLines(path, plan);
         d.Choose(path);
 
-        QString error;
-        try {
-            d.page.LMDSpeedButton1Click();
-        } catch (const common::RuntimeError& e) {
-            error = e.what();
-        }
-        QCOMPARE(error, QString("The flight plan has no \"Total:\" line"));
+        QCOMPARE(common::ThrownMessage([&] { d.page.LMDSpeedButton1Click(); }),
+                 QString("The flight plan has no \"Total:\" line"));
         const common::Lines shown = TextLines(d.Shown());
         QCOMPARE(shown.front(), report::Testa().front());
         QCOMPARE(shown.back(), std::string(67, '-'));
