@@ -174,15 +174,7 @@ class RoadOfOneFlight : public QObject {
             Click(&recorder, "LChiudi");
             QVERIFY(recorderDialogs.errors.empty());
             QCOMPARE(Find<QLabel>(&recorder, "StatusPanel0")->text(), QStringLiteral("Closed"));
-            const std::vector<std::string> shown = {
-                "Welcome on board by Velmara Airlines and Quorvex 2004",
-                "REGISTERED WAYPOINT #1",
-                "REGISTERED WAYPOINT #2",
-                "REGISTERED WAYPOINT #3",
-                "REGISTERED WAYPOINT #4",
-                "REGISTERED WAYPOINT #5",
-                "REGISTERED WAYPOINT #6",
-                "END CONNECTION, GOODBYE"};
+            const common::Lines shown = common::LoadLines(Fixture(ROAD_FIXTURES, "FS98.messages"));
             QCOMPARE(sim.Messages(), shown);
         }
         CompareLines(common::LoadLines(log), common::LoadLines(Fixture(ROAD_FIXTURES, "FS98.log")));

@@ -7,9 +7,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "common/core/LineFile.h"
 #include "common/core/SettingsStore.h"
 #include "fsuipc/win/WindowsIpcLink.h"
 #include "recorder/core/Recorder.h"
@@ -19,11 +18,6 @@
 namespace ipc {
 
 namespace {
-
-std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(WindowsFlightTest, TheLinateLuganoFlightLogsWhatItLogsOnLinux) {
     const auto folder = std::filesystem::temp_directory_path() /
@@ -52,17 +46,10 @@ TEST(WindowsFlightTest, TheLinateLuganoFlightLogsWhatItLogsOnLinux) {
     ASSERT_EQ(recorder.GetState(), recorder::Recorder::State::Ended);
     recorder.LChiudiClick();
 
-    EXPECT_EQ(FileBytes((folder / "FS98.log").string()), FileBytes(FLIGHT_FIXTURES "/FS98.log"));
-    const std::vector<std::string> messages = {
-        "Welcome on board by Velmara Airlines and Quorvex 2004",
-        "REGISTERED WAYPOINT #1",
-        "REGISTERED WAYPOINT #2",
-        "REGISTERED WAYPOINT #3",
-        "REGISTERED WAYPOINT #4",
-        "REGISTERED WAYPOINT #5",
-        "REGISTERED WAYPOINT #6",
-        "END CONNECTION, GOODBYE",
-    };
+    EXPECT_EQ(common::ReadFileBytes((folder / "FS98.log").string()),
+              common::ReadFileBytes(FLIGHT_FIXTURES "/FS98.log"));
+    // What the simulator showed, one message a line.
+    const common::Lines messages = common::LoadLines(FLIGHT_FIXTURES "/FS98.messages");
     EXPECT_EQ(standIn.Messages(messages.size()), messages);
     EXPECT_TRUE(view.errors.empty());
     std::filesystem::remove_all(folder);
