@@ -26,7 +26,9 @@ inline constexpr int kTakeOffRow = kTotals + 10;
 inline constexpr int kLandingRow = kTakeOffRow + 6;
 inline constexpr int kFuelRate = kLandingRow + 6;
 
-// The report as prepared, kept with the other reports in the fixtures.
+// The report as prepared, kept with the other reports in the fixtures. It is
+// read on first use, inside a test, so a missing file fails that test with
+// the file's name instead of stopping the suite before it starts.
 inline const common::Lines& PreparedReport() {
     static const common::Lines report = common::LoadLines(FixturePath("update-log-report.log"));
     return report;
@@ -40,7 +42,10 @@ inline common::Lines Rows() {
     return common::Lines(r.begin() + kFirstRow, r.begin() + kFirstRow + kRowCount);
 }
 
-inline const std::string kActualRow = PreparedReport().at(kFirstRow + 2);
+// The actual-time row as prepared, for tables of other shapes.
+inline const std::string& ActualRow() {
+    return PreparedReport().at(kFirstRow + 2);
+}
 
 // A whole report around the given table rows: the head, the rows, the dash
 // line, the totals and the tail with the estimated fuel figures.
