@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/core/LineFile.h"
+#include "workbench/core/NavigationLogReport.h"
 #include "workbench/core/UpdateLogInput.h"
 #include "workbench/tests/Fixtures.h"
 
@@ -19,10 +20,14 @@ inline std::string Dashes(int n) {
     return std::string(static_cast<std::size_t>(n), '-');
 }
 
-// Line numbers in Report() of the parts the merge writes.
+// The Depart row and three checkpoints, each planned row with its actual-time row.
+inline constexpr int kRowCount = 7;
+
+// Line numbers in Report() of the parts the merge writes; the take-off marker
+// stands 6 lines below the totals.
 inline constexpr int kFirstRow = 11;
-inline constexpr int kTotals = kFirstRow + 8;
-inline constexpr int kTakeOffRow = kTotals + 10;
+inline constexpr int kTotals = kFirstRow + kRowCount - 1 + report::kTotalsBelowLastRow;
+inline constexpr int kTakeOffRow = kTotals + 6 + report::kDataRowBelowMarker;
 inline constexpr int kLandingRow = kTakeOffRow + 6;
 inline constexpr int kFuelRate = kLandingRow + 6;
 
@@ -33,9 +38,6 @@ inline const common::Lines& PreparedReport() {
     static const common::Lines report = common::LoadLines(FixturePath("update-log-report.log"));
     return report;
 }
-
-// The Depart row and three checkpoints, each planned row with its actual-time row.
-inline constexpr int kRowCount = 7;
 
 inline common::Lines Rows() {
     const common::Lines& r = PreparedReport();

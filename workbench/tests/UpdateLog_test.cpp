@@ -5,6 +5,7 @@
 
 #include "common/core/RuntimeError.h"
 #include "common/tests/ScratchFolder.h"
+#include "workbench/core/NavigationLogReport.h"
 #include "workbench/tests/FakeServices.h"
 #include "workbench/tests/UpdateLogFixture.h"
 
@@ -26,7 +27,9 @@ void ExpectSameLines(const common::Lines& actual, const common::Lines& expected)
 
 common::Lines Table(const common::Lines& text) {
     const ReportTable t = ReadReportTable(text);
-    return common::Lines(text.begin() + t.FirstRowLine, text.begin() + t.LastRowLine + 3);
+    // The rows, the dash line and the totals.
+    return common::Lines(text.begin() + t.FirstRowLine,
+                         text.begin() + t.LastRowLine + report::kTotalsBelowLastRow + 1);
 }
 
 // The flight folder, the page and the boxes of one merge; a table row makes
