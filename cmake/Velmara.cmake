@@ -78,10 +78,21 @@ endfunction()
 # win/tests/*_test.cpp. Without Qt (the cross build) the qt/ library, its Qt
 # Test suites and the benchmarks are left out. TEST_LINKS go to every test and
 # benchmark, QT_TEST_LINKS only to those of the Qt shell.
+#
+# The files in tests/fixtures/ reach the tests and benchmarks as the folder
+# VELMARA_TEST_FIXTURES. A test cannot find them from __FILE__: with ccache's
+# base_dir the compiler sees relative paths, and a test runs from another
+# folder than the one it was compiled in.
 function(velmara_subsystem)
   cmake_parse_arguments(ARG "" "CORE;QT;WIN" "CORE_LINKS;QT_LINKS;WIN_LINKS;TEST_LINKS;QT_TEST_LINKS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   get_filename_component(sub ${dir} NAME)
+  if(IS_DIRECTORY ${dir}/tests/fixtures)
+    add_library(${sub}_test_fixtures INTERFACE)
+    target_compile_definitions(${sub}_test_fixtures INTERFACE
+      VELMARA_TEST_FIXTURES="${dir}/tests/fixtures")
+    list(APPEND ARG_TEST_LINKS ${sub}_test_fixtures)
+  endif()
   file(GLOB core_src CONFIGURE_DEPENDS ${dir}/core/*.cpp)
   if(ARG_CORE AND core_src)
     velmara_core_library(${ARG_CORE} SOURCES ${core_src} LINKS common ${ARG_CORE_LINKS})

@@ -38,7 +38,7 @@ void UpdateLogOf500Checkpoints(benchmark::State& state) {
             "WPT" + std::to_string(i) + std::string(8 - 3 - std::to_string(i).size(), ' ') +
             "|      |      | 090|5000  |      |0" + std::to_string(10 + i % 10) + "/0100|01   |" +
             TwoDigits(minutes / 60) + ":" + TwoDigits(minutes % 60) + "|");
-        rows.push_back(flight::kActualRow);
+        rows.push_back(flight::ActualRow());
     }
 
     const common::ScratchFolder folder;

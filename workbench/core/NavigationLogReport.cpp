@@ -108,13 +108,14 @@ std::string DepartRow(const std::string& name, const std::string& heading,
                       const std::string& altitude, std::int32_t remaining,
                       const std::string& departTime) {
     return Row({name, Blanks(6), Blanks(6), heading, altitude, Blanks(6),
-                "  -/" + ZeroFilled(remaining, 4), "-" + Blanks(4), departTime});
+                "  -/" + ZeroFilled(remaining, kRemainingDigits), "-" + Blanks(4), departTime});
 }
 
 std::string PlannedRow(const PlannedRowFields& r) {
-    return Row({common::PadRight(' ', r.name, 8), r.vor, r.ndb, r.heading, r.altitude, Blanks(6),
-                ZeroFilled(r.leg, 3) + "/" + ZeroFilled(r.remaining, 4), r.eteMinutes + Blanks(3),
-                r.eto});
+    return Row({common::PadRight(' ', r.name, kNameWidth), r.vor, r.ndb, r.heading, r.altitude,
+                Blanks(6),
+                ZeroFilled(r.leg, kLegDigits) + "/" + ZeroFilled(r.remaining, kRemainingDigits),
+                r.eteMinutes + Blanks(3), r.eto});
 }
 
 std::string ActualTimeRow(char timeSeparator) {

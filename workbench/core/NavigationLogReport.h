@@ -38,6 +38,41 @@ inline constexpr int kTestaDateLine = 4;
 inline constexpr int kTestaClearanceLine = 6;
 inline constexpr int kCodaPreparedByLine = 36;
 
+// A clearance chain line this long takes no further note: the next one starts
+// a line of its own.
+inline constexpr int kClearanceWrap = 60;
+
+// The row table starts this many lines below the "CHK-PNT" line and ends this
+// many above the "TOTALS:" line, the dash line between.
+inline constexpr int kFirstRowBelowCheckpoint = 3;
+inline constexpr int kTotalsBelowLastRow = 2;
+
+// Widths of the row fields: names are filled but never cut, numbers are
+// zero-filled but never cut, so a long value moves the later separators.
+inline constexpr int kNameWidth = 8;
+inline constexpr int kAltitudeWidth = 6;
+inline constexpr int kWindWidth = 6;
+inline constexpr int kLegDigits = 3;
+inline constexpr int kRemainingDigits = 4;
+inline constexpr int kDistanceWidth = 8;  // leg, "/", remaining
+inline constexpr int kTimeWidth = 5;      // hh, separator, mm; also ETE and ATE
+// A row with every field at its width, and the columns of its separators
+// after the heading and after the distance.
+inline constexpr int kRowLength = 63;
+inline constexpr int kHeadingEndColumn = 28;
+inline constexpr int kDistanceEndColumn = 51;
+
+// The data row of the take-off and the landing table stands this many lines
+// below its marker. Runway and transition level fill its first characters, the
+// time follows them, and the wind field starts at the column after the time's.
+inline constexpr int kDataRowBelowMarker = 4;
+inline constexpr int kDataRowBeforeTime = 18;
+inline constexpr int kDataRowWindColumn = 25;
+inline constexpr int kDataRowWindWidth = 6;
+inline constexpr int kDataRowVisibilityWidth = 12;
+inline constexpr int kDataRowCloudsWidth = 8;
+inline constexpr int kDataRowTempWidth = 6;
+
 // The head (11 lines) and the tail (38 lines) as a fresh page holds them.
 common::Lines Testa();
 common::Lines Coda();

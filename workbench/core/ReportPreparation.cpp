@@ -60,7 +60,8 @@ std::optional<std::string> AltitudeText(const std::string& line) {
         offset = 11;
     }
     if (at == std::string::npos) return std::nullopt;
-    return common::PadRight(' ', Columns(line, at + offset + 1, at + offset + 5), 6);
+    return common::PadRight(' ', Columns(line, at + offset + 1, at + offset + 5),
+                            report::kAltitudeWidth);
 }
 
 bool IsRowLine(const std::string& line) {
@@ -90,7 +91,7 @@ Checkpoint ReadCheckpoint(const std::string& line) {
     } else {
         c.name = Columns(line, 15, 22);
     }
-    c.name = common::PadRight(' ', c.name, 8);
+    c.name = common::PadRight(' ', c.name, report::kNameWidth);
     return c;
 }
 
@@ -121,7 +122,7 @@ struct ReportPreparation::RunValues {
     std::string departTime;
     std::string previous;  // the time over the checkpoint before
     bool clockMode = false;
-    std::string altitude = std::string(6, ' ');
+    std::string altitude = std::string(report::kAltitudeWidth, ' ');
     std::string totalTime;
     std::optional<std::size_t> totalLine;
     std::int16_t totalMinutes = 0;
@@ -255,7 +256,7 @@ void ReportPreparation::AppendCheckpoint(common::Lines& shown, const std::string
     }
     run.previous = eto;
     const std::string ete = eteMinutes + "   ";
-    if (arrival) run.altitude = std::string(6, ' ');
+    if (arrival) run.altitude = std::string(report::kAltitudeWidth, ' ');
 
     const Checkpoint point = ReadCheckpoint(line);
     report::PlannedRowFields row;
@@ -289,7 +290,7 @@ void ReportPreparation::AppendTotals(common::Lines& shown, const common::Locale&
         run.approachTime = common::LongTimeText(
             common::TextToTime(run.previous, locale) - common::TextToTime(run.approachTime, locale),
             locale);
-    run.approachTime = LeftCopy(run.approachTime, 5);
+    run.approachTime = LeftCopy(run.approachTime, report::kTimeWidth);
 
     shown.push_back(report::DashLine());
     if (!run.totalLine) throw common::RuntimeError("The flight plan has no \"Total:\" line");
@@ -313,7 +314,7 @@ void ReportPreparation::AddDateAndClearance(const common::Lines& shown,
     std::size_t chain = report::kTestaClearanceLine;
     for (const std::string& note : ClearanceNotes) {
         if (!(note > " ")) continue;
-        if (common::LineAt(lines, chain).size() >= 60) {
+        if (common::LineAt(lines, chain).size() >= report::kClearanceWrap) {
             ++chain;
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(chain), " ");
         }
@@ -330,8 +331,9 @@ void ReportPreparation::AddAircraftAndTakeoffTime(const common::Lines& shown,
         if (Contains(line, report::kAircraftMarker)) line += aircraft;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!Contains(lines[i], report::kTakeOffMarker)) continue;
-        std::string& row = common::LineAt(lines, i + 4);
-        row = LeftCopy(row, 18) + takeoffTime + "|" + ColumnsFrom(row, 25);
+        std::string& row = common::LineAt(lines, i + report::kDataRowBelowMarker);
+        row = LeftCopy(row, report::kDataRowBeforeTime) + takeoffTime + "|" +
+              ColumnsFrom(row, report::kDataRowWindColumn);
     }
     SaveWorkingFile(lines);
 }

@@ -12,17 +12,11 @@ namespace workbench {
 
 namespace {
 
-// Columns 1-28 of a planned row (name, frequencies, heading) and 1-51 of the
-// other rows (everything up to the times) are kept as the pilot left them.
-constexpr int kPlannedKeep = 28;
-constexpr int kActualKeep = 51;
-// Columns 1-18 of a take-off or landing data row (runway, transition level).
-constexpr int kDataRowKeep = 18;
 constexpr int kDataPieceWidth = 20;
 
 // Clock times in the table are always five characters, hours zero-filled.
 std::string ClockText(double time, const common::Locale& locale) {
-    return common::PadLeft('0', TimeToHourMinText(time, locale), 5);
+    return common::PadLeft('0', TimeToHourMinText(time, locale), report::kTimeWidth);
 }
 
 std::string Decimal(long long n) {
@@ -43,16 +37,20 @@ void FillFlownTimes(ReportRow& row, const MioRec& rec, const common::Locale& loc
 
 std::string RebuildRow(const std::string& line, const ReportRow& row, bool planned) {
     const std::string t = LeftCopy(line, report::kLineSpan);
+    // A planned row keeps its name, frequencies and heading as the pilot left
+    // them, the other rows everything before the times.
     std::string out;
     if (planned) {
-        out = LeftCopy(t, kPlannedKeep) + common::PadRight(' ', row.Alt, 6) + "|" +
-              common::PadLeft(' ', row.WindDirection, 6) + "|" +
-              common::PadLeft('0', Decimal(row.LegDist), 3) + "/" +
-              common::PadLeft('0', row.Remaining, 4) + "|";
+        out = LeftCopy(t, report::kHeadingEndColumn) +
+              common::PadRight(' ', row.Alt, report::kAltitudeWidth) + "|" +
+              common::PadLeft(' ', row.WindDirection, report::kWindWidth) + "|" +
+              common::PadLeft('0', Decimal(row.LegDist), report::kLegDigits) + "/" +
+              common::PadLeft('0', row.Remaining, report::kRemainingDigits) + "|";
     } else {
-        out = LeftCopy(t, kActualKeep);
+        out = LeftCopy(t, report::kDistanceEndColumn);
     }
-    return out + common::PadRight(' ', row.Ete, 5) + "|" + common::PadRight(' ', row.Eto, 5) + "|";
+    return out + common::PadRight(' ', row.Ete, report::kTimeWidth) + "|" +
+           common::PadRight(' ', row.Eto, report::kTimeWidth) + "|";
 }
 
 double TotalFlown(const LogRecords& log) {
@@ -121,7 +119,7 @@ std::uint16_t FlownMinutes(const LogRecords& log) {
 
 void RewriteTotalsLine(common::Lines& lines, const ReportTable& table, const LogRecords& log,
                        const common::Locale& locale) {
-    const long long index = static_cast<long long>(table.LastRowLine) + 2;
+    const long long index = static_cast<long long>(table.LastRowLine) + report::kTotalsBelowLastRow;
     if (index < 0 || index >= static_cast<long long>(lines.size())) return;
     std::string& line = lines[static_cast<std::size_t>(index)];
     const std::string t = LeftCopy(line, report::kLineSpan);
@@ -138,17 +136,23 @@ void UpdateTakeoffLandingRow(common::Lines& lines, const LogRecords& log, int ki
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!report::HasMarker(lines[i], marker)) continue;
         // A table cut short by hand has no data row to fill.
-        if (i + 4 >= lines.size()) return;
-        std::string& row = lines[i + 4];
+        if (i + report::kDataRowBelowMarker >= lines.size()) return;
+        std::string& row = lines[i + report::kDataRowBelowMarker];
         const std::string t = LeftCopy(row, report::kLineSpan);
         const std::string wind = Decimal(rec.WindDirection) + "/" + Decimal(rec.WindSpeed);
-        row = LeftCopy(t, kDataRowKeep) +
-              DataRowPiece(LeftCopy(common::LongTimeText(rec.Time, locale), 5) + "|") +
-              DataRowPiece(common::PadLeft(' ', wind, 6) + "|") +
-              DataRowPiece(common::PadRight(' ', LeftCopy(rec.Visibility + " mi", 7), 12) + "|") +
-              DataRowPiece(common::PadRight(' ', rec.Clouds, 8) + "|") +
-              DataRowPiece(common::PadRight(' ', Decimal(rec.Temperature), 6) + "|") +
-              DataRowPiece(Decimal(rec.Qnh) + " |");
+        // The runway and transition level stay as the pilot left them.
+        row =
+            LeftCopy(t, report::kDataRowBeforeTime) +
+            DataRowPiece(LeftCopy(common::LongTimeText(rec.Time, locale), report::kTimeWidth) +
+                         "|") +
+            DataRowPiece(common::PadLeft(' ', wind, report::kDataRowWindWidth) + "|") +
+            DataRowPiece(common::PadRight(' ', LeftCopy(rec.Visibility + " mi", 7),
+                                          report::kDataRowVisibilityWidth) +
+                         "|") +
+            DataRowPiece(common::PadRight(' ', rec.Clouds, report::kDataRowCloudsWidth) + "|") +
+            DataRowPiece(
+                common::PadRight(' ', Decimal(rec.Temperature), report::kDataRowTempWidth) + "|") +
+            DataRowPiece(Decimal(rec.Qnh) + " |");
         return;
     }
 }

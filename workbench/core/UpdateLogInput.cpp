@@ -64,8 +64,11 @@ ReportRow ReadRow(const std::string& line, bool planned) {
     row.Alt = LeftCopy(GetField(line, 5, '|'), kAltWidth);
     const std::string distance = GetField(line, 7, '|');
     // Three characters hold at most "999" or "-99", so the 16 bits always fit.
-    if (planned) row.LegDist = static_cast<std::int16_t>(common::TextToInt(LeftCopy(distance, 3)));
-    row.Remaining = LeftCopy(GetField(LeftCopy(distance, 8), 2, '/'), kRemainingWidth);
+    if (planned)
+        row.LegDist =
+            static_cast<std::int16_t>(common::TextToInt(LeftCopy(distance, report::kLegDigits)));
+    row.Remaining =
+        LeftCopy(GetField(LeftCopy(distance, report::kDistanceWidth), 2, '/'), kRemainingWidth);
     row.Ete = LeftCopy(GetField(line, 8, '|'), kEteWidth);
     row.Eto = LeftCopy(GetField(line, 9, '|'), kEtoWidth);
     return row;
@@ -101,8 +104,9 @@ ReportTable ReadReportTable(const common::Lines& editorLines) {
     for (std::size_t i = 0; i < editorLines.size(); ++i) {
         const int line = static_cast<int>(i);
         if (report::HasMarker(editorLines[i], report::kCheckpointMarker))
-            table.FirstRowLine = line + 3;
-        if (report::HasMarker(editorLines[i], report::kTotalsMarker)) table.LastRowLine = line - 2;
+            table.FirstRowLine = line + report::kFirstRowBelowCheckpoint;
+        if (report::HasMarker(editorLines[i], report::kTotalsMarker))
+            table.LastRowLine = line - report::kTotalsBelowLastRow;
     }
     const int count = table.LastRowLine - table.FirstRowLine + 1;
     if (count < 0) throw common::errors::RangeCheck();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 namespace workbench {
@@ -8,7 +7,7 @@ namespace workbench {
 // A file kept beside the workbench's tests: exports, and the reports made of
 // them as the program writes them.
 inline std::string FixturePath(const std::string& name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / name).string();
+    return std::string(VELMARA_TEST_FIXTURES) + "/" + name;
 }
 
 }  // namespace workbench

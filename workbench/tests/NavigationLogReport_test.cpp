@@ -14,8 +14,8 @@ namespace {
 const std::size_t kRowSeparators[] = {9, 16, 23, 28, 35, 42, 51, 57, 63};
 
 void ExpectRowSeparators(const std::string& row) {
-    ASSERT_EQ(row.size(), 63u) << row;
-    std::string expected(63, '.');
+    ASSERT_EQ(row.size(), std::size_t{report::kRowLength}) << row;
+    std::string expected(report::kRowLength, '.');
     for (auto c : kRowSeparators) expected[c - 1] = '|';
     std::string found(row.size(), '.');
     for (std::size_t i = 0; i < row.size(); ++i)
@@ -56,7 +56,7 @@ TEST(NavigationLogReport, TemplateTexts) {
     const common::Lines tail = report::Coda();
     const std::size_t tailStart = prepared.size() - tail.size();
     for (std::size_t i : {1, 5, 11}) EXPECT_EQ(tail[i], prepared[tailStart + i]) << "Coda " << i;
-    ExpectRowSeparators(tail[1].substr(0, 63));
+    ExpectRowSeparators(tail[1].substr(0, report::kRowLength));
     EXPECT_EQ(tail[9], "    |           |      |      |            |        |      |     |");
     EXPECT_EQ(tail[15], tail[9]);
     EXPECT_EQ(tail[13], tail[7]);

@@ -10,6 +10,7 @@
 #include "common/core/RuntimeError.h"
 #include "common/tests/ScratchFolder.h"
 #include "workbench/core/CpString.h"
+#include "workbench/core/NavigationLogReport.h"
 #include "workbench/tests/FakeServices.h"
 #include "workbench/tests/Fixtures.h"
 #include "workbench/tests/PlannerExport.h"
@@ -38,8 +39,9 @@ std::size_t IndexOf(const common::Lines& lines, const std::string& text) {
 common::Lines RowTable(const common::Lines& report) {
     const std::size_t head = IndexOf(report, "CHK-PNT");
     const std::size_t totals = IndexOf(report, "TOTALS:");
-    return common::Lines(report.begin() + static_cast<std::ptrdiff_t>(head + 3),
-                         report.begin() + static_cast<std::ptrdiff_t>(totals - 1));
+    return common::Lines(
+        report.begin() + static_cast<std::ptrdiff_t>(head + report::kFirstRowBelowCheckpoint),
+        report.begin() + static_cast<std::ptrdiff_t>(totals - report::kTotalsBelowLastRow + 1));
 }
 
 // One page's preparation with its pilot, folders and dialogs; a table row
@@ -108,13 +110,13 @@ TEST_F(PrepareLog, PreparedReportKeepsTheLayout) {
         const common::Lines table = RowTable(report);
         ASSERT_EQ(table.size(), 1u + 2 * 7);
         EXPECT_EQ(table[0].substr(0, 9), "Apt LIML|");
-        for (const auto& row : table) EXPECT_EQ(row.size(), 63u) << row;
+        for (const auto& row : table) EXPECT_EQ(row.size(), std::size_t{report::kRowLength}) << row;
         const std::size_t totals = IndexOf(report, "TOTALS:");
         EXPECT_EQ(report[totals - 1], std::string(67, '-'));
         EXPECT_EQ(report.size() - totals - 1, 38u);
 
         const std::size_t takeOff = IndexOf(report, "TAKE-OFF DATA");
-        EXPECT_EQ(GetField(report[takeOff + 4], 3, '|'), " 08:00");
+        EXPECT_EQ(GetField(report[takeOff + report::kDataRowBelowMarker], 3, '|'), " 08:00");
         EXPECT_EQ(report[IndexOf(report, "Fuel rate:")], "Fuel rate: 24 gal/h (Estimated)");
         EXPECT_EQ(report[IndexOf(report, "Prepared by:")], golden[IndexOf(golden, "Prepared by:")]);
         for (std::size_t line : {2, 3, 4}) EXPECT_EQ(report[line], golden[line]) << line;
@@ -283,7 +285,8 @@ TEST_F(PrepareLog, ClearanceChainWrapsAtSixtyCharacters) {
         PrepareBench bench;
         const common::Lines report = bench.Prepare(lines);
         const std::size_t end = IndexOf(report, "CHK-PNT") - 1;
-        return common::Lines(report.begin() + 6, report.begin() + static_cast<std::ptrdiff_t>(end));
+        return common::Lines(report.begin() + report::kTestaClearanceLine,
+                             report.begin() + static_cast<std::ptrdiff_t>(end));
     };
     EXPECT_EQ(chainOf({"AAAAAAAA", "BBBBBBBB", "CCCCCCCC", "D", "EEEEEEE", "FFFFFFFF", "G"}),
               (common::Lines{"Clearance:LIML    ->AAAAAAAA->BBBBBBBB->CCCCCCCC->D->EEEEEEE",
@@ -302,7 +305,7 @@ TEST_F(PrepareLog, MoreThanAHundredCheckpointsKeepEveryRow) {
     EXPECT_EQ(prep.ClearanceNotes.back(), "PT0100");
     const std::size_t chainEnd = IndexOf(report, "CHK-PNT") - 1;
     std::string chain;
-    for (std::size_t i = 6; i < chainEnd; ++i) chain += report[i];
+    for (std::size_t i = report::kTestaClearanceLine; i < chainEnd; ++i) chain += report[i];
     EXPECT_NE(chain.find("->PT0100"), std::string::npos);
     EXPECT_EQ(chain.find("->PT0101"), std::string::npos);
 }
@@ -447,7 +450,9 @@ TEST_F(PrepareLog, TimesAndDateFollowTheLocale) {
     EXPECT_EQ(report[IndexOf(report, "TOTALS:")],
               "TOTALS: DISTANCE =108 Miles   Time= 01.54 Approach Time =00.07");
     EXPECT_EQ(report[4], "Date           :2024-03-09");
-    EXPECT_EQ(GetField(report[IndexOf(report, "TAKE-OFF DATA") + 4], 3, '|'), " 10.35");
+    EXPECT_EQ(
+        GetField(report[IndexOf(report, "TAKE-OFF DATA") + report::kDataRowBelowMarker], 3, '|'),
+        " 10.35");
 }
 
 }  // namespace workbench

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/core/LineFile.h"
+#include "workbench/core/NavigationLogReport.h"
 #include "workbench/core/UpdateLogInput.h"
 #include "workbench/tests/Fixtures.h"
 
@@ -19,28 +20,34 @@ inline std::string Dashes(int n) {
     return std::string(static_cast<std::size_t>(n), '-');
 }
 
-// Line numbers in Report() of the parts the merge writes.
+// The Depart row and three checkpoints, each planned row with its actual-time row.
+inline constexpr int kRowCount = 7;
+
+// Line numbers in Report() of the parts the merge writes; the take-off marker
+// stands 6 lines below the totals.
 inline constexpr int kFirstRow = 11;
-inline constexpr int kTotals = kFirstRow + 8;
-inline constexpr int kTakeOffRow = kTotals + 10;
+inline constexpr int kTotals = kFirstRow + kRowCount - 1 + report::kTotalsBelowLastRow;
+inline constexpr int kTakeOffRow = kTotals + 6 + report::kDataRowBelowMarker;
 inline constexpr int kLandingRow = kTakeOffRow + 6;
 inline constexpr int kFuelRate = kLandingRow + 6;
 
-// The report as prepared, kept with the other reports in the fixtures.
+// The report as prepared, kept with the other reports in the fixtures. It is
+// read on first use, inside a test, so a missing file fails that test with
+// the file's name instead of stopping the suite before it starts.
 inline const common::Lines& PreparedReport() {
     static const common::Lines report = common::LoadLines(FixturePath("update-log-report.log"));
     return report;
 }
-
-// The Depart row and three checkpoints, each planned row with its actual-time row.
-inline constexpr int kRowCount = 7;
 
 inline common::Lines Rows() {
     const common::Lines& r = PreparedReport();
     return common::Lines(r.begin() + kFirstRow, r.begin() + kFirstRow + kRowCount);
 }
 
-inline const std::string kActualRow = PreparedReport().at(kFirstRow + 2);
+// The actual-time row as prepared, for tables of other shapes.
+inline const std::string& ActualRow() {
+    return PreparedReport().at(kFirstRow + 2);
+}
 
 // A whole report around the given table rows: the head, the rows, the dash
 // line, the totals and the tail with the estimated fuel figures.

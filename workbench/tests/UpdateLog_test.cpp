@@ -5,6 +5,7 @@
 
 #include "common/core/RuntimeError.h"
 #include "common/tests/ScratchFolder.h"
+#include "workbench/core/NavigationLogReport.h"
 #include "workbench/tests/FakeServices.h"
 #include "workbench/tests/UpdateLogFixture.h"
 
@@ -16,8 +17,6 @@ using testing::ThrowsMessage;
 
 namespace {
 
-const std::string kActual = flight::kActualRow;
-
 void ExpectSameLines(const common::Lines& actual, const common::Lines& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
@@ -28,7 +27,9 @@ void ExpectSameLines(const common::Lines& actual, const common::Lines& expected)
 
 common::Lines Table(const common::Lines& text) {
     const ReportTable t = ReadReportTable(text);
-    return common::Lines(text.begin() + t.FirstRowLine, text.begin() + t.LastRowLine + 3);
+    // The rows, the dash line and the totals.
+    return common::Lines(text.begin() + t.FirstRowLine,
+                         text.begin() + t.LastRowLine + report::kTotalsBelowLastRow + 1);
 }
 
 // The flight folder, the page and the boxes of one merge; a table row makes
@@ -80,9 +81,9 @@ TEST_F(UpdateLogTest, FailuresBeforeTheRewriteLeaveTheTextAlone) {
     common::Lines extraRows = flight::Report({
         "LIRF    |      |      | 310|      |      |  -/0060|-    |10:00|",
         "LIRN    |      |      | 200|      |      |060/0000|40   |10:40|",
-        kActual,
+        flight::ActualRow(),
         "        |      |      |    |      |      |030/0030|     |     |",
-        kActual,
+        flight::ActualRow(),
         "        |      |      |    |      |      |030/0000|     |     |",
     });
     const Case cases[] = {
@@ -177,7 +178,7 @@ TEST_F(UpdateLogTest, AFlightOfNoMinutesFailsInTheFuelStepWithTheRestMerged) {
     const common::Lines rows = {
         "LIRF    |      |      | 310|      |      |  -/0060|-    |10:00|",
         "LIRN    |      |      | 200|      |      |060/0000|40   |10:40|",
-        kActual,
+        flight::ActualRow(),
     };
     const common::Lines report = flight::Report(rows);
     EXPECT_THAT(
@@ -206,8 +207,8 @@ TEST_F(UpdateLogTest, MergesFlightsOfOtherShapesRowByRow) {
     const Case cases[] = {
         {"a flight past midnight",
          {"LIRF    |      |      | 310|      |      |  -/0060|-    |23:30|",
-          "ALPHA   |      |      | 045|5500  |      |020/0040|20   |23:50|", kActual,
-          "LIRN    |      |      | 200|      |      |040/0000|40   |00:30|", kActual},
+          "ALPHA   |      |      | 045|5500  |      |020/0040|20   |23:50|", flight::ActualRow(),
+          "LIRN    |      |      | 200|      |      |040/0000|40   |00:30|", flight::ActualRow()},
          {"23:30,310,3000,> 50,1013,270,15,12,300,Sct 3/8",
           "23:50,45,5500,20,1012,280,20,8,290,Few 2/8", "0:10,200,1200,15,1010,300,10,14,280,Haze"},
          {"LIRF    |      |      | 310|      |      |  -/0060|-    |23:30|",
@@ -219,7 +220,7 @@ TEST_F(UpdateLogTest, MergesFlightsOfOtherShapesRowByRow) {
           "TOTALS: DISTANCE =135 Miles   Time=0:40"}},
         {"a plan of departure and arrival alone",
          {"LIRF    |      |      | 310|      |      |  -/0060|-    |10:00|",
-          "LIRN    |      |      | 200|      |      |060/0000|40   |10:40|", kActual},
+          "LIRN    |      |      | 200|      |      |060/0000|40   |10:40|", flight::ActualRow()},
          {"10:0,310,3000,> 50,1013,270,15,12,480,Sct 3/8",
           "10:43,200,1200,8,1010,300,10,14,460,Haze"},
          {"LIRF    |      |      | 310|      |      |  -/0060|-    |10:00|",

@@ -133,7 +133,7 @@ class UpdateLogButtonTest : public QObject {
         page->SetEditorLines(flight::Report({
             "LIRF    |      |      | 310|      |      |  -/0060|-    |10:00|",
             "LIRN    |      |      | 200|      |      |060/0000|40   |10:40|",
-            flight::kActualRow,
+            flight::ActualRow(),
         }));
         QVERIFY_THROWS_EXCEPTION(common::RuntimeError, page->LMDSpeedButton1Click());
         QCOMPARE(page->EditorLines()[flight::kFirstRow + 2],
