@@ -48,8 +48,8 @@ QByteArray DesktopMailClient::MailtoAddress(const QString& body) {
 }
 
 int DesktopMailClient::SendMail(const std::string& body) {
-    // Only letters, digits and "-._~%" remain, so the scripts of the desktop
-    // that pass the address on (echo, iconv) find nothing in it to change.
+    // Past "mailto:?body=" only letters, digits and "-._~%" remain: xdg-email
+    // takes such an address as it is, and its echo finds nothing to change.
     const QByteArray address = MailtoAddress(common::FromLatin1(body));
     // Refused whole rather than cut: a report must reach the pilot's mail
     // program complete or not at all.
