@@ -9,25 +9,15 @@ namespace workbench {
 
 namespace {
 
-// Whether the "mailto:" address that carries `lines` fits into one argument
-// of a program. Whichever way the body goes, it ends up as such an address in
-// one argument of the mail program (xdg-email builds one itself and passes it
-// on), and Linux refuses to start a program with an argument over 128 KiB,
-// its closing zero included. Counted as xdg-email encodes, at the most: it
-// keeps letters, digits, '.' and '-' and a few more, writes each line feed as
-// "%0D%0A" and every other byte as "%XX".
-bool FitsOneArgument(const QString& lines) {
+// Whether `address` fits into one argument of a program: the address is all
+// that the mail program is handed, and Linux starts no program with an
+// argument over 128 KiB, its closing zero included.
+bool FitsOneArgument(const QByteArray& address) {
 #ifdef Q_OS_LINUX
     constexpr qsizetype kArgumentLimit = 131072;
-    qsizetype length = sizeof("mailto:?body=");  // the closing zero included
-    for (const char c : lines.toUtf8()) {
-        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                          (c >= '0' && c <= '9') || c == '.' || c == '-';
-        length += kept ? 1 : c == '\n' ? 6 : 3;
-    }
-    return length <= kArgumentLimit;
+    return address.size() + 1 <= kArgumentLimit;
 #else
-    Q_UNUSED(lines);
+    Q_UNUSED(address);
     return true;
 #endif
 }
@@ -49,19 +39,21 @@ DesktopMailClient::UrlOpener DesktopMailClient::DefaultUrlOpener() {
     return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
-QUrl DesktopMailClient::MailtoUrl(const QString& body) {
-    return QUrl::fromEncoded("mailto:?body=" + QUrl::toPercentEncoding(body), QUrl::StrictMode);
+QByteArray DesktopMailClient::MailtoAddress(const QString& body) {
+    // A mail body breaks its lines with CR LF; the editor may hold bare LFs.
+    QString lines = body;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QChar('\n'), QStringLiteral("\r\n"));
+    return "mailto:?body=" + QUrl::toPercentEncoding(lines);
 }
 
 int DesktopMailClient::SendMail(const std::string& body) {
-    const QString text = common::FromLatin1(body);
-    // xdg-email writes every line break as CR LF itself, so the report's own
-    // CR would reach the composer as a second one on every line.
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // Past "mailto:?body=" only letters, digits and "-._~%" remain: xdg-email
+    // takes such an address as it is, and its echo finds nothing to change.
+    const QByteArray address = MailtoAddress(common::FromLatin1(body));
     // Refused whole rather than cut: a report must reach the pilot's mail
     // program complete or not at all.
-    if (!FitsOneArgument(lines)) return kBodyTooLarge;
+    if (!FitsOneArgument(address)) return kBodyTooLarge;
     if (!composer_.isEmpty()) {
         // Kept alive past this call when the composer outlasts the wait, and
         // deleted once it ends; destroying a running QProcess would kill the
@@ -72,16 +64,16 @@ int DesktopMailClient::SendMail(const std::string& body) {
         // full pipe that nobody reads, nor wait for input.
         process->setProcessChannelMode(QProcess::ForwardedChannels);
         process->setStandardInputFile(QProcess::nullDevice());
-        process->start(composer_, {QStringLiteral("--body"), lines});
-        if (process->waitForStarted()) {
-            if (!process->waitForFinished(waitMs_)) return 0;
-            const bool ok =
-                process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-            return ok ? 0 : kComposerFailed;
+        process->start(composer_, {QString::fromLatin1(address)});
+        if (!process->waitForStarted()) {
+            delete process;
+            return kNoMailProgram;
         }
-        delete process;
+        if (!process->waitForFinished(waitMs_)) return 0;
+        const bool ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        return ok ? 0 : kComposerFailed;
     }
-    return openUrl_ && openUrl_(MailtoUrl(text)) ? 0 : kNoMailProgram;
+    return openUrl_ && openUrl_(QUrl::fromEncoded(address, QUrl::StrictMode)) ? 0 : kNoMailProgram;
 }
 
 }  // namespace workbench

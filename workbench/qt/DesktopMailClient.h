@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -11,17 +12,18 @@ namespace workbench {
 // The pilot's own mail program, asked to open a new message with the given
 // body for the pilot to address and send.
 //
-// On Linux the desktop's "xdg-email" is started with the body as one argument
-// of its own (no shell sees the text); where it is not installed, and on other
-// systems, the desktop opens a "mailto:" address whose body is percent-encoded
-// in full. Either way the text can only ever be the message's body. A body
-// too large for the system to pass as one argument is refused whole with
-// kBodyTooLarge before anything is started, never cut.
+// The body travels as a "mailto:" address (RFC 6068) in which every byte of
+// its UTF-8 but the unreserved ones is percent-encoded. On Linux the
+// desktop's "xdg-email" is started with that address as its one argument;
+// elsewhere the desktop opens it. Either way the text can only ever be the
+// message's body, and nothing on the way can read it as anything else. An
+// address too large for the system to pass as one argument is refused whole
+// with kBodyTooLarge before anything is started, never cut.
 class DesktopMailClient : public MailClient {
   public:
     using UrlOpener = std::function<bool(const QUrl&)>;
 
-    // `composer` is the program started with "--body <text>". It normally
+    // `composer` is the program started with the address. It normally
     // hands the message over and ends; an exit code other than 0 is a failure
     // (no mail program set up). One that is still running after `waitMs` has
     // the mail program's window open and counts as a success.
@@ -30,12 +32,13 @@ class DesktopMailClient : public MailClient {
 
     int SendMail(const std::string& body) override;
 
-    // "xdg-email" on Linux, "" (none: the mailto: address only) elsewhere.
+    // "xdg-email" on Linux, "" (none: the desktop opens the address) elsewhere.
+    // A composer that cannot be started is a failure.
     static QString DefaultComposer();
     static UrlOpener DefaultUrlOpener();
     // "mailto:?body=" and the body in UTF-8, every byte but the unreserved
-    // ones percent-encoded.
-    static QUrl MailtoUrl(const QString& body);
+    // ones percent-encoded, each line break as "%0D%0A".
+    static QByteArray MailtoAddress(const QString& body);
 
     // The results of SendMail besides 0 and kBodyTooLarge.
     static constexpr int kComposerFailed = 1;

@@ -13,8 +13,11 @@ namespace {
 
 const char* const kIconSizeProperty = "navIconSize";
 
+// The bar is selected by its object name: a type selector names the class as
+// Qt sees it, namespace included, and silently stops matching when the class
+// moves.
 const char* const kStyle = R"(
-NavBar {
+#dxNavBar1 {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1b3152, stop:1 #0f1e33);
     border-left: 1px solid #0a1424;
 }

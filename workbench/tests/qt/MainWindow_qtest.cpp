@@ -10,7 +10,9 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 
 #include "common/qt/Latin1.h"
@@ -48,6 +50,20 @@ class PageEventLog : public QObject {
 
 QString Caption(const char* tail) {
     return QString::fromLatin1(kMainCaption) + tail;
+}
+
+// The contrast ratio of two colours as the accessibility guidelines count it:
+// 1 for equal colours, 21 for black on white.
+double Contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto linear = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace
@@ -124,6 +140,45 @@ class MainWindowTest : public QObject {
         QCOMPARE(host->x(), 0);
         QCOMPARE(host->width() + bar->width(), main.width());
         QCOMPARE(main.PageOf(TFMain::Page::Overview)->size(), host->size());
+    }
+
+    // The bar is dark with light captions; seen as drawn, so that a style rule
+    // that no longer reaches the bar shows here.
+    void theNavigationBarIsDrawnDarkWithLightCaptions() {
+        TestWorkbench bench;
+        TFMain main(bench.context);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const QImage shot = main.grab().toImage();
+        auto* bar = main.findChild<QWidget*>("dxNavBar1");
+        QVERIFY(bar);
+
+        // The ground below the last group ends in the gradient's deep blue.
+        const QColor ground =
+            shot.pixelColor(bar->mapTo(&main, QPoint(bar->width() / 2, bar->height() - 3)));
+        const QColor designed(0x0f, 0x1e, 0x33);
+        const int off = std::max({std::abs(ground.red() - designed.red()),
+                                  std::abs(ground.green() - designed.green()),
+                                  std::abs(ground.blue() - designed.blue())});
+        QVERIFY2(off <= 12, qPrintable("the bar's ground is " + ground.name()));
+
+        const auto items = bar->findChildren<QToolButton*>();
+        QCOMPARE(items.size(), 6);
+        for (QToolButton* item : items) {
+            // Only the caption's part of the item: the icons are light too.
+            QRect caption = item->rect();
+            if (item->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+                caption.setTop(6 + item->iconSize().height());
+            else
+                caption.setLeft(6 + item->iconSize().width());
+            caption.translate(item->mapTo(&main, QPoint(0, 0)));
+            double strongest = 1;
+            for (int y = caption.top(); y <= caption.bottom(); ++y)
+                for (int x = caption.left(); x <= caption.right(); ++x)
+                    strongest = std::max(strongest, Contrast(shot.pixelColor(x, y), ground));
+            QVERIFY2(strongest >= 7,
+                     qPrintable(item->text() + ": contrast " + QString::number(strongest)));
+        }
     }
 
     void navigationItemsRunTheirActions() {
