@@ -68,6 +68,13 @@ function(velmara_benchmark name)
   target_link_libraries(${name} PRIVATE velmara_options benchmark::benchmark benchmark::benchmark_main ${ARG_LINKS})
 endfunction()
 
+# The fixtures beside a subsystem's tests, named by their full path: __FILE__
+# cannot find them, as a compiler cache that rewrites paths makes it relative
+# to the build folder while the tests run elsewhere.
+function(velmara_fixtures target dir)
+  target_compile_definitions(${target} PRIVATE VELMARA_FIXTURES_DIR="${dir}/tests/fixtures")
+endfunction()
+
 # A subsystem folder laid out as core/ (plain C++), qt/ (the Qt shell), tests/
 # (*_test.cpp with GoogleTest against the core, qt/*_qtest.cpp with Qt Test
 # against the shell, one executable each) and bench/ (*.cpp benchmarks).
@@ -97,6 +104,7 @@ function(velmara_subsystem)
   file(GLOB unit_tests CONFIGURE_DEPENDS ${dir}/tests/*_test.cpp ${dir}/tests/*.h)
   if(unit_tests AND TARGET ${ARG_CORE})
     velmara_gtest(${sub}_tests SOURCES ${unit_tests} LINKS ${ARG_CORE} ${ARG_TEST_LINKS})
+    velmara_fixtures(${sub}_tests ${dir})
   endif()
   if(NOT VELMARA_WITH_QT)
     return()
@@ -113,6 +121,7 @@ function(velmara_subsystem)
   foreach(t IN LISTS qt_tests)
     get_filename_component(n ${t} NAME_WE)
     velmara_qtest(${sub}_${n} SOURCES ${t} LINKS ${ARG_QT} ${ARG_TEST_LINKS} ${ARG_QT_TEST_LINKS})
+    velmara_fixtures(${sub}_${n} ${dir})
   endforeach()
   file(GLOB benches CONFIGURE_DEPENDS ${dir}/bench/*.cpp)
   foreach(b IN LISTS benches)
@@ -122,5 +131,8 @@ function(velmara_subsystem)
       set(links ${ARG_QT})
     endif()
     velmara_benchmark(${sub}_${n} SOURCES ${b} LINKS ${links} ${ARG_TEST_LINKS} ${ARG_QT_TEST_LINKS})
+    if(TARGET ${sub}_${n})
+      velmara_fixtures(${sub}_${n} ${dir})
+    endif()
   endforeach()
 endfunction()

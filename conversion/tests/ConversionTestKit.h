@@ -68,7 +68,7 @@ inline std::string ErrorOf(const std::function<void()>& run) {
 
 // The fixtures kept beside the tests.
 inline std::string FixturePath(const std::string& name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / name).string();
+    return (std::filesystem::path(VELMARA_FIXTURES_DIR) / name).string();
 }
 
 class FakeFileServices : public common::FileServices {

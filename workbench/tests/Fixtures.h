@@ -8,7 +8,7 @@ namespace workbench {
 // A file kept beside the workbench's tests: exports, and the reports made of
 // them as the program writes them.
 inline std::string FixturePath(const std::string& name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / name).string();
+    return (std::filesystem::path(VELMARA_FIXTURES_DIR) / name).string();
 }
 
 }  // namespace workbench
