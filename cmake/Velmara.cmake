@@ -32,30 +32,44 @@ function(velmara_core_library name)
   add_dependencies(${name} ${name}_noqt)
 endfunction()
 
+# Every test ends: a hung one is stopped after its TIMEOUT in seconds, which
+# a suite that runs long sets well above its own run time. The default leaves
+# ample room for a GoogleTest case, a Qt Test class, or a cross-built suite
+# with its Wine start-up, on a machine busy with other builds.
+set(VELMARA_TEST_TIMEOUT 120)
+
 # A GoogleTest executable whose cases ctest lists one by one. A cross-built
 # one runs under Wine (the toolchain's emulator) as one test per suite: each
 # Wine start costs a good part of a second, and listing the cases would run
 # every suite under Wine at build time.
 function(velmara_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT ${VELMARA_TEST_TIMEOUT})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmara_options GTest::gtest GTest::gtest_main GTest::gmock ${ARG_LINKS})
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
       ENVIRONMENT "VELMARA_WINEPREFIX=${PROJECT_BINARY_DIR}/wine-prefix")
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endfunction()
 
 # One Qt Test executable per file: each file is one test case class.
 function(velmara_qtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT ${VELMARA_TEST_TIMEOUT})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmara_options Qt6::Test ${ARG_LINKS})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # A Google Benchmark; built with the rest, run by hand (figures in the README).
@@ -133,5 +147,7 @@ function(velmara_subsystem)
       set(links ${ARG_QT})
     endif()
     velmara_benchmark(${sub}_${n} SOURCES ${b} LINKS ${links} ${ARG_TEST_LINKS} ${ARG_QT_TEST_LINKS})
+    if(TARGET ${sub}_${n})
+      endif()
   endforeach()
 endfunction()

@@ -12,10 +12,11 @@
 
 namespace simulator {
 
-// What the stand-in tells a client that opens the link.
+// What the stand-in tells a client that opens the link, on every platform:
+// by default a usable module in the simulator's 2004 edition.
 struct SimulatorVersions {
     std::uint32_t interfaceVersion = ipc::wire::kMinimumInterfaceVersion;
-    std::uint16_t simulatorVersion = 9;
+    std::uint16_t simulatorVersion = 7;
     std::uint16_t marker = ipc::wire::kInterfaceMarker;
 };
 

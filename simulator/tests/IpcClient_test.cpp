@@ -129,7 +129,7 @@ TEST_F(IpcClientTest, OpenReportsHowTheLinkCouldNotBeMade) {
     const Case cases[] = {
         {"first name answers", {"UIPCMAIN", "FS98MAIN"}, {}, 0, {}, false, 0, "UIPCMAIN"},
         {"second name answers", {"FS98MAIN"}, {}, 0, {}, false, 0, "FS98MAIN"},
-        {"requested version present", {"UIPCMAIN"}, {}, 9, {}, false, 0, "UIPCMAIN"},
+        {"requested version present", {"UIPCMAIN"}, {}, 7, {}, false, 0, "UIPCMAIN"},
         {"no server", {}, {}, 0, {}, false, ipc::kNoServer, ""},
         {"old interface, first name", {"UIPCMAIN"}, old, 0, {}, false, ipc::kWrongVersion, ""},
         {"foreign server, first name", {"UIPCMAIN"}, foreign, 0, {}, false, ipc::kWrongVersion, ""},
@@ -159,7 +159,7 @@ TEST_F(IpcClientTest, OpenReportsHowTheLinkCouldNotBeMade) {
         EXPECT_EQ(b.client->IsOpen(), c.code == 0);
         // A failed open leaves no connection behind.
         EXPECT_EQ(b.wire->connected ? b.wire->connectedTo : "", c.connectedTo);
-        EXPECT_EQ(b.client->SimulatorVersion(), c.code == 0 ? 9 : 0);
+        EXPECT_EQ(b.client->SimulatorVersion(), c.code == 0 ? 7 : 0);
     }
 }
 

@@ -57,8 +57,8 @@ TEST(SimulatorStateTest, CarriesOutARequestInOrder) {
                                       .Read(0x616B, 6)
                                       .Read(ipc::wire::kInterfaceVersionOffset, 8));
     ASSERT_EQ(a.status, 0u);
-    // versions: 0x19980005, 9, marker
-    const Bytes expected = {0, 0, 0, 0, 0, 1, 2, 3, 4, 0, 5, 0, 0x98, 0x19, 9, 0, 0xDE, 0xFA};
+    // versions: 0x19980005, 7 (the 2004 edition), marker
+    const Bytes expected = {0, 0, 0, 0, 0, 1, 2, 3, 4, 0, 5, 0, 0x98, 0x19, 7, 0, 0xDE, 0xFA};
     EXPECT_EQ(a.data, expected);
 }
 

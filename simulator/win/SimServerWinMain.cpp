@@ -9,6 +9,9 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// clang-format off: shellapi.h needs the types of windows.h first.
+#include <shellapi.h>
+// clang-format on
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/core/RuntimeError.h"
 #include "fsuipc/core/IpcProtocol.h"
@@ -126,23 +130,45 @@ void ReadKeys(HWND window) {
     }
 }
 
+std::string Utf8(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return {};
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+    utf8.pop_back();  // the terminating zero
+    return utf8;
+}
+
+// The arguments main() is given are in the ANSI code page, which cannot hold
+// every folder name; the cores take paths as UTF-8.
+std::vector<std::string> Arguments() {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    if (wide == nullptr) return arguments;
+    for (int i = 0; i < count; ++i) arguments.push_back(Utf8(wide[i]));
+    LocalFree(wide);
+    return arguments;
+}
+
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int main() {
+    const std::vector<std::string> arguments = Arguments();
     std::string className = "UIPCMAIN";
     std::string scenarioPath;
     simulator::SimulatorVersions versions;
     Answering answering = Answering::Normally;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
         if (arg == "--class" && hasValue) {
-            className = argv[++i];
+            className = arguments[++i];
         } else if (arg == "--scenario" && hasValue) {
-            scenarioPath = argv[++i];
+            scenarioPath = arguments[++i];
         } else if (arg == "--interface-version" && hasValue) {
             versions.interfaceVersion =
-                static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 16));
+                static_cast<std::uint32_t>(std::strtoul(arguments[++i].c_str(), nullptr, 16));
         } else if (arg == "--no-answer") {
             answering = Answering::Never;
         } else if (arg == "--answer-zero") {

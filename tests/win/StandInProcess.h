@@ -12,6 +12,7 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <sstream>
@@ -31,6 +32,11 @@ class StandInProcess {
         if (Window() != nullptr) throw std::runtime_error("a " + className_ + " window is there");
         std::string command = "\"" SIMSERVER_PATH "\"";
         for (const auto& s : switches) command += " \"" + s + "\"";
+        // Switches are UTF-8, as paths are everywhere in the kit.
+        std::wstring wideCommand(command.size(), L'\0');
+        wideCommand.resize(static_cast<std::size_t>(
+            MultiByteToWideChar(CP_UTF8, 0, command.data(), static_cast<int>(command.size()),
+                                wideCommand.data(), static_cast<int>(wideCommand.size()))));
 
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         HANDLE inRead = nullptr, outWrite = nullptr;
@@ -40,18 +46,18 @@ class StandInProcess {
         }
         SetHandleInformation(input_, HANDLE_FLAG_INHERIT, 0);
         SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
-        STARTUPINFOA startup{};
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = inRead;
         startup.hStdOutput = outWrite;
         startup.hStdError = outWrite;
-        const bool started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0,
+        const bool started = CreateProcessW(nullptr, wideCommand.data(), nullptr, nullptr, TRUE, 0,
                                             nullptr, nullptr, &startup, &process_);
         CloseHandle(inRead);
         CloseHandle(outWrite);
         if (!started) throw std::runtime_error("cannot start " + command);
-        reader_ = std::thread([this] { Collect(); });
+        reader_ = std::thread([this, process = process_.hProcess] { Collect(process); });
 
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (Window() == nullptr) {
@@ -65,6 +71,8 @@ class StandInProcess {
     ~StandInProcess() { Kill(); }
     StandInProcess(const StandInProcess&) = delete;
     StandInProcess& operator=(const StandInProcess&) = delete;
+
+    DWORD ProcessId() const { return process_.dwProcessId; }
 
     HWND Window() const { return FindWindowExA(nullptr, nullptr, className_.c_str(), nullptr); }
 
@@ -80,12 +88,12 @@ class StandInProcess {
         WaitForSingleObject(process_.hProcess, INFINITE);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (Window() != nullptr && std::chrono::steady_clock::now() < until) Sleep(20);
+        if (reader_.joinable()) reader_.join();
         CloseHandle(process_.hProcess);
         CloseHandle(process_.hThread);
         process_ = {};
         CloseHandle(input_);
         input_ = nullptr;
-        if (reader_.joinable()) reader_.join();
         CloseHandle(output_);
         output_ = nullptr;
     }
@@ -114,10 +122,25 @@ class StandInProcess {
     }
 
   private:
-    void Collect() {
-        char buffer[512];
-        DWORD n = 0;
-        while (ReadFile(output_, buffer, sizeof buffer, &n, nullptr) && n > 0) {
+    // Reads only what is there, and ends once the stand-in has ended and all
+    // it wrote is taken: a read that waits for the pipe's end waits for ever
+    // when anything else still holds the stand-in's end of the pipe.
+    void Collect(HANDLE process) {
+        for (bool ended = false;;) {
+            DWORD available = 0;
+            if (!PeekNamedPipe(output_, nullptr, 0, nullptr, &available, nullptr)) return;
+            if (available == 0) {
+                if (ended) return;
+                // Whatever it wrote before it ended is in the pipe by now.
+                ended = WaitForSingleObject(process, 20) == WAIT_OBJECT_0;
+                continue;
+            }
+            char buffer[512];
+            DWORD n = 0;
+            if (!ReadFile(output_, buffer, std::min<DWORD>(available, sizeof buffer), &n,
+                          nullptr)) {
+                return;
+            }
             std::lock_guard<std::mutex> lock(mutex_);
             output_text_.append(buffer, n);
         }

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "common/tests/ScratchFolder.h"
 #include "fsuipc/core/IpcLink.h"
 #include "fsuipc/win/WindowsIpcLink.h"
 #include "simulator/core/SimValues.h"
@@ -57,8 +60,8 @@ TEST(WindowsLinkTest, OpeningFindsTheModuleAndChecksItsVersion) {
     const Case cases[] = {
         {"the module's window", {"--class", "UIPCMAIN"}, 0, ipc::kOkay},
         {"the network client's window", {"--class", "FS98MAIN"}, 0, ipc::kOkay},
-        {"the simulator version asked for", {"--class", "UIPCMAIN"}, 9, ipc::kOkay},
-        {"another simulator version", {"--class", "UIPCMAIN"}, 7, ipc::kSimNotRequested},
+        {"the simulator version asked for", {"--class", "UIPCMAIN"}, 7, ipc::kOkay},
+        {"another simulator version", {"--class", "UIPCMAIN"}, 9, ipc::kSimNotRequested},
         {"too old behind UIPCMAIN",
          {"--class", "UIPCMAIN", "--interface-version", "19980004"},
          0,
@@ -77,7 +80,8 @@ TEST(WindowsLinkTest, OpeningFindsTheModuleAndChecksItsVersion) {
         Link link;
         EXPECT_EQ(link.client->OpenIpcLink(c.requested, link.result), c.code == 0);
         EXPECT_EQ(link.result, c.code);
-        EXPECT_EQ(link.client->SimulatorVersion(), c.code == 0 ? 9 : 0);
+        // The 2004 edition.
+        EXPECT_EQ(link.client->SimulatorVersion(), c.code == 0 ? 7 : 0);
         // A failed open keeps no area; an open one has one of its own.
         EXPECT_EQ(link.exchange->AreaName().empty(), c.code != 0);
         if (c.code == 0) {
@@ -208,6 +212,50 @@ TEST(WindowsLinkTest, AFailedExchangeSaysHowAndWritesNoDestination) {
         EXPECT_GE(std::chrono::steady_clock::now() - start, c.least);
         EXPECT_EQ(value, 0xDEADBEEFu);
     }
+}
+
+TEST(WindowsLinkTest, TheStandInPlaysAScenarioFromAFolderNamedOutsideAscii) {
+    const common::ScratchFolder scratch;
+    const auto folder = std::filesystem::path(scratch.Path()) / u8"Fl\u00FCge \u2708";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / u8"Linate \u2192 Lugano.txt";
+    std::ofstream(file) << "0 set GpsValue616C=616\n";
+    const std::u8string path = file.u8string();
+
+    StandInProcess standIn({"--scenario", std::string(path.begin(), path.end())});
+    Link link;
+    ASSERT_TRUE(link.client->OpenIpcLink(0, link.result)) << link.result;
+    // The scenario's second 0 comes on the stand-in's next tick.
+    std::uint32_t value = 0;
+    for (int i = 0; i < 100 && value != 616; ++i) {
+        ASSERT_TRUE(link.client->QueueIpcRead(0x616C, 4, &value, link.result));
+        ASSERT_TRUE(link.client->ProcessIpcQueue(link.result)) << link.result;
+        Sleep(20);
+    }
+    EXPECT_EQ(value, 616u) << standIn.Output();
+}
+
+// A stand-in that dies under a test, killed by someone else, makes that test
+// fail; it must not keep the suite waiting for the stand-in's output.
+TEST(WindowsLinkTest, AStandInKilledFromOutsideEndsTheTest) {
+    const auto start = std::chrono::steady_clock::now();
+    {
+        StandInProcess standIn;
+        Link link;
+        ASSERT_TRUE(link.client->OpenIpcLink(0, link.result)) << link.result;
+        HANDLE outside = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, standIn.ProcessId());
+        ASSERT_NE(outside, nullptr);
+        TerminateProcess(outside, 1);
+        WaitForSingleObject(outside, INFINITE);
+        CloseHandle(outside);
+
+        std::uint32_t value = 0;
+        ASSERT_TRUE(link.client->QueueIpcRead(0x3304, 4, &value, link.result));
+        EXPECT_FALSE(link.client->ProcessIpcQueue(link.result));
+        EXPECT_EQ(link.result, ipc::kSendFailed);
+        EXPECT_TRUE(standIn.Messages(1, milliseconds(200)).empty());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 TEST(WindowsLinkTest, TheAreaTakesTheQueueUpToTheLimitAndNoFurther) {

@@ -5,16 +5,18 @@
 #include <mapi.h>
 // clang-format on
 
-#include <utility>
-
 namespace workbench {
 
 static_assert(MapiMailClient::kSendFlags == (MAPI_LOGON_UI | MAPI_NEW_SESSION | MAPI_DIALOG));
 
-MapiMailClient::MapiMailClient(std::string dll) : dll_(std::move(dll)) {}
+HMODULE MapiMailClient::LoadSystemMapi() {
+    return LoadLibraryExW(L"MAPI32.DLL", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+MapiMailClient::MapiMailClient(Loader load) : load_(load) {}
 
 int MapiMailClient::SendMail(const std::string& body) {
-    HMODULE mapi = LoadLibraryA(dll_.c_str());
+    HMODULE mapi = load_();
     if (!mapi) return kNoSimpleMapi;
     // GetProcAddress gives a generic function pointer; the cast through void*
     // is the documented way to reach the real signature.

@@ -4,6 +4,9 @@
 
 #include "workbench/core/MailClient.h"
 
+// windows.h's HMODULE, named here without bringing all of windows.h along.
+struct HINSTANCE__;
+
 namespace workbench {
 
 // Windows' own mail hand-off: Simple MAPI's MAPISendMail from the mail DLL,
@@ -16,8 +19,17 @@ namespace workbench {
 // returns when that window closes.
 class MapiMailClient : public MailClient {
   public:
-    // `dll` is the library to load; tests point it elsewhere.
-    explicit MapiMailClient(std::string dll = "MAPI32.DLL");
+    using Module = HINSTANCE__*;
+    // Loads the mail DLL, or gives null; the client frees it after the call.
+    using Loader = Module (*)();
+
+    // MAPI32.DLL from the system folder and nowhere else: loaded by its bare
+    // name it would be taken from beside the program or from the current
+    // folder first, where anyone who can drop a file gets their code run.
+    static Module LoadSystemMapi();
+
+    // `load` finds the mail DLL; tests hand in one of their own.
+    explicit MapiMailClient(Loader load = LoadSystemMapi);
 
     // 0 when the mail program took the message; MAPISendMail's own result
     // when it refused (a cancel too); kNoSimpleMapi when there is no such
@@ -29,7 +41,7 @@ class MapiMailClient : public MailClient {
     static constexpr unsigned long kSendFlags = 0x1 | 0x2 | 0x8;
 
   private:
-    std::string dll_;
+    Loader load_;
 };
 
 }  // namespace workbench

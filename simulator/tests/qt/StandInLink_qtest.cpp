@@ -221,8 +221,8 @@ void StandInLinkTest::openingFailsByWhatAnswers() {
     };
     const Case cases[] = {
         {"any version", {good.Name()}, 0, 0},
-        {"the version asked for", {good.Name()}, 9, 0},
-        {"another version asked for", {good.Name()}, 7, 8},
+        {"the version asked for", {good.Name()}, 7, 0},
+        {"another version asked for", {good.Name()}, 9, 8},
         {"nobody", {"velmara-nobody-1", "velmara-nobody-2"}, 0, 2},
         {"old interface first", {outdated.Name(), good.Name()}, 0, 7},
         {"old interface second", {"velmara-nobody-1", outdated.Name()}, 0, 14},
