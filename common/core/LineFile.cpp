@@ -254,8 +254,8 @@ fs::path FolderOf(const fs::path& file) {
 fs::path NameBeside(const fs::path& file) {
     static std::mt19937_64 rng{std::random_device{}()};
     fs::path name = file;
-    name += ".~" + std::to_string(ThisProcess()) + "." + std::to_string(rng() % 100000000ULL) +
-            ".tmp";
+    name +=
+        ".~" + std::to_string(ThisProcess()) + "." + std::to_string(rng() % 100000000ULL) + ".tmp";
     return name;
 }
 
@@ -265,7 +265,8 @@ std::optional<unsigned long> ScratchOwner(const fs::path& entry, const fs::path&
     const Text name = entry.filename().native();
     const Text prefix = file.filename().native() + fs::path(".~").native();
     const Text suffix = fs::path(".tmp").native();
-    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+    if (name.size() <= prefix.size() + suffix.size() ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
         name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         return std::nullopt;
     // What stands between is "<process>.<number>".
@@ -308,9 +309,7 @@ class Temporary {
         if (!path_.empty()) fs::remove(path_, ec);
     }
 
-    bool Holds() const {
-        return !path_.empty();
-    }
+    bool Holds() const { return !path_.empty(); }
 
     // Puts the file in place of `target` in one step, replacing what is there.
     std::error_code MoveOnto(const fs::path& target) {
@@ -384,17 +383,17 @@ bool SameEntry(const fs::path& a, const fs::path& b) {
     std::error_code ec;
     const bool aIsLink = fs::is_symlink(fs::symlink_status(a, ec));
     if (aIsLink != fs::is_symlink(fs::symlink_status(b, ec))) return false;
-    const bool same = aIsLink ? a.filename() == b.filename() &&
-                                    fs::equivalent(FolderOf(a), FolderOf(b), ec)
-                              : fs::equivalent(a, b, ec);
+    const bool same =
+        aIsLink ? a.filename() == b.filename() && fs::equivalent(FolderOf(a), FolderOf(b), ec)
+                : fs::equivalent(a, b, ec);
     return !ec && same;
 }
 
-// A second name beside `near` for `file`, without copying it; none where the
+// A second name beside `other` for `file`, without copying it; none where the
 // file system has no links or the two lie on different ones.
-Temporary LinkBeside(const fs::path& file, const fs::path& near) {
+Temporary LinkBeside(const fs::path& file, const fs::path& other) {
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
-        const fs::path name = NameBeside(near);
+        const fs::path name = NameBeside(other);
         const std::error_code ec = SaveFileCalls().link(file, name);
         if (!ec) return Temporary(name);
         if (ec != std::errc::file_exists) break;
@@ -404,8 +403,7 @@ Temporary LinkBeside(const fs::path& file, const fs::path& near) {
 
 // The backup that stands now under a second name, so that a last step that
 // fails can put it back: a link, else a copy; none where no file stands there.
-Temporary KeepAside(const fs::path& backup, const std::string& shownBackup,
-                    Durability durability) {
+Temporary KeepAside(const fs::path& backup, const std::string& shownBackup, Durability durability) {
     std::error_code ec;
     const auto status = fs::symlink_status(backup, ec);
     if (!fs::is_regular_file(status) && !fs::is_symlink(status)) return Temporary();
@@ -458,8 +456,8 @@ void ReplaceFile(const std::string& path, std::string_view bytes, const std::str
     const fs::path backupPath = fs::u8path(backup);
     // A backup that is the file itself keeps nothing.
     const bool keepsBackup =
-        !backup.empty() && !(replacing && (SameEntry(backupPath, fs::u8path(path)) ||
-                                           SameEntry(backupPath, target)));
+        !backup.empty() &&
+        !(replacing && (SameEntry(backupPath, fs::u8path(path)) || SameEntry(backupPath, target)));
     RemoveLeftoversBeside(target);
     if (keepsBackup) RemoveLeftoversBeside(backupPath);
 

@@ -37,9 +37,7 @@ class InjectedFileCalls {
     // names, a scratch name as "<file>.~tmp".
     std::vector<std::string> calls;
 
-    const FileCalls& Real() const {
-        return real_;
-    }
+    const FileCalls& Real() const { return real_; }
 
   private:
     static std::string Shown(const std::filesystem::path& file) {

@@ -222,7 +222,8 @@ TEST(LineFile, AFlushedSaveWaitsForTheDiskAndACachedOneDoesNot) {
     };
     const Case cases[] = {
         {Durability::kFlushed,
-         {"sync Report.log.~tmp", "rename Report.log.~tmp Report.log", "sync folder " + dir.Path()}},
+         {"sync Report.log.~tmp", "rename Report.log.~tmp Report.log",
+          "sync folder " + dir.Path()}},
         {Durability::kCached, {"rename Report.log.~tmp Report.log"}},
     };
     for (const auto& c : cases) {

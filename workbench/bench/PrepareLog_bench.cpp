@@ -46,8 +46,6 @@ void PrepareLogOf100Checkpoints(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PrepareLogOf100Checkpoints)
-    ->ArgsProduct({{1, 0}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PrepareLogOf100Checkpoints)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace workbench
