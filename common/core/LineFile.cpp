@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <utility>
 
+#include "common/core/FileCalls.h"
 #include "common/core/RuntimeError.h"
 
 #ifdef _WIN32
@@ -25,6 +27,8 @@
 #undef ReplaceFile
 #include <sys/stat.h>
 #else
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -100,34 +104,199 @@ Lines LoadLines(const std::string& path) {
 
 namespace {
 
-// Creates `p` for writing, failing with EEXIST when it already exists. The
-// Windows C runtime ignores fopen's "x" and would empty an existing file, so
-// there the exclusive create is asked of _wopen itself.
-std::FILE* OpenNew(const fs::path& p) {
+// What a save asks of the system, for Windows and for the others; the rest of
+// the save is the same everywhere.
 #ifdef _WIN32
+
+// The Windows C runtime ignores fopen's "x" and would empty an existing file,
+// so the exclusive create is asked of _wopen itself.
+std::FILE* OpenNew(const fs::path& p) {
     const int fd =
         _wopen(p.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (fd < 0) return nullptr;
     std::FILE* f = _fdopen(fd, "wb");
     if (!f) _close(fd);
     return f;
-#else
-    return std::fopen(p.c_str(), "wbx");
-#endif
 }
 
-// A name beside `file` that a save of its own may take; the caller makes it
-// with a call that refuses a name that already exists.
+bool SyncFile(std::FILE* f, const fs::path& /*name*/) {
+    return _commit(_fileno(f)) == 0;
+}
+
+std::error_code SystemRename(const fs::path& from, const fs::path& to) {
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return {};
+    return {static_cast<int>(::GetLastError()), std::system_category()};
+}
+
+// Written through, a rename has its folder's entry on disk when it returns.
+void SyncFolder(const fs::path& /*folder*/) {}
+
+void TakeOverRights(std::FILE* /*f*/, const fs::path& made, const fs::path& from) {
+    std::error_code ec;
+    const auto status = fs::status(from, ec);
+    if (!ec) fs::permissions(made, status.permissions(), ec);
+}
+
+bool SystemRefusesWrite(const fs::path& file) {
+    return _waccess(file.c_str(), 2) != 0 && errno == EACCES;
+}
+
+// Another program that holds the file open without letting it be deleted (an
+// editor, a viewer) keeps a rename from taking its place, and a second name
+// made for the file meanwhile could not be removed again while it is held.
+bool HeldOpenElsewhere(const fs::path& file) {
+    const HANDLE h =
+        ::CreateFileW(file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_SHARING_VIOLATION;
+    ::CloseHandle(h);
+    return false;
+}
+
+unsigned long ThisProcess() {
+    return ::GetCurrentProcessId();
+}
+
+bool ProcessIsAlive(unsigned long pid) {
+    const HANDLE h = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    // A process this user may not open is alive all the same.
+    if (!h) return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    const bool running = ::WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(h);
+    return running;
+}
+
+#else
+
+std::FILE* OpenNew(const fs::path& p) {
+    return std::fopen(p.c_str(), "wbx");
+}
+
+bool SyncFile(std::FILE* f, const fs::path& /*name*/) {
+    return ::fsync(fileno(f)) == 0;
+}
+
+std::error_code SystemRename(const fs::path& from, const fs::path& to) {
+    if (::rename(from.c_str(), to.c_str()) == 0) return {};
+    return {errno, std::generic_category()};
+}
+
+void SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::fsync(fd) != 0) {
+        // Some file systems cannot flush a folder; the rename stands either way.
+    }
+    ::close(fd);
+}
+
+// An administrator may give the new file the old one's owner; anyone else may
+// at least keep the group of a file they share.
+void TakeOverRights(std::FILE* f, const fs::path& /*made*/, const fs::path& from) {
+    struct stat st {};
+    if (::stat(from.c_str(), &st) != 0) return;
+    const int fd = fileno(f);
+    // A change of owner clears the set-id bits, so the mode comes after it.
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+        // Neither may be changed: the file stays this user's.
+    }
+    if (::fchmod(fd, st.st_mode & 07777) != 0) {
+        // The rights this user's files get by default stay.
+    }
+}
+
+bool SystemRefusesWrite(const fs::path& file) {
+    return ::access(file.c_str(), W_OK) != 0 && errno == EACCES;
+}
+
+// Here a file that others hold open is replaced all the same.
+bool HeldOpenElsewhere(const fs::path& /*file*/) {
+    return false;
+}
+
+unsigned long ThisProcess() {
+    return static_cast<unsigned long>(::getpid());
+}
+
+bool ProcessIsAlive(unsigned long pid) {
+    // Signal 0 only asks; a process of another user answers EPERM.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+#endif
+
+std::error_code SystemLink(const fs::path& file, const fs::path& name) {
+    std::error_code ec;
+    fs::create_hard_link(file, name, ec);
+    return ec;
+}
+
+}  // namespace
+
+FileCalls& SaveFileCalls() {
+    static FileCalls calls{SystemRename, SystemLink, SyncFile, SyncFolder};
+    return calls;
+}
+
+namespace {
+
+fs::path FolderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+// Scratch names carry the number of the process that made them, so that a
+// later save can tell what a save that died left behind (killed, or the
+// machine switched off mid-way) from the files of a save still under way in
+// another process. The caller makes the file with a call that refuses a name
+// that already exists.
 fs::path NameBeside(const fs::path& file) {
     static std::mt19937_64 rng{std::random_device{}()};
     fs::path name = file;
-    name += ".~" + std::to_string(rng() % 100000000ULL) + ".tmp";
+    name +=
+        ".~" + std::to_string(ThisProcess()) + "." + std::to_string(rng() % 100000000ULL) + ".tmp";
     return name;
+}
+
+// The process that made `entry`, when that is a scratch name beside `file`.
+std::optional<unsigned long> ScratchOwner(const fs::path& entry, const fs::path& file) {
+    using Text = fs::path::string_type;
+    const Text name = entry.filename().native();
+    const Text prefix = file.filename().native() + fs::path(".~").native();
+    const Text suffix = fs::path(".tmp").native();
+    if (name.size() <= prefix.size() + suffix.size() ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return std::nullopt;
+    // What stands between is "<process>.<number>".
+    const Text middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    unsigned long pid = 0;
+    std::size_t i = 0;
+    for (; i < middle.size() && middle[i] >= '0' && middle[i] <= '9'; ++i) {
+        pid = pid * 10 + static_cast<unsigned long>(middle[i] - '0');
+        if (pid > 0x7FFFFFFFUL) return std::nullopt;
+    }
+    if (pid == 0 || i + 1 >= middle.size() || middle[i] != '.') return std::nullopt;
+    for (++i; i < middle.size(); ++i)
+        if (middle[i] < '0' || middle[i] > '9') return std::nullopt;
+    return pid;
+}
+
+// Removes the scratch files that saves of `file` left when they died; those of
+// a save still under way stay.
+void RemoveLeftoversBeside(const fs::path& file) {
+    std::error_code ec;
+    for (fs::directory_iterator it(FolderOf(file), ec), end; !ec && it != end; it.increment(ec)) {
+        const auto owner = ScratchOwner(it->path(), file);
+        std::error_code removed;
+        if (owner && !ProcessIsAlive(*owner)) fs::remove(it->path(), removed);
+    }
 }
 
 constexpr int kNameTries = 16;
 
-// A file of this save's own that goes when the save fails, or is renamed into
+// A file of this save's own that goes when the save fails, or is moved into
 // place.
 class Temporary {
   public:
@@ -140,71 +309,30 @@ class Temporary {
         if (!path_.empty()) fs::remove(path_, ec);
     }
 
-    // Puts the file in place of `target` in one step, replacing what is there.
-    void RenameOnto(const fs::path& target) {
-#ifdef _WIN32
-        const bool moved = ::MoveFileExW(path_.c_str(), target.c_str(),
-                                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-        const bool moved = ::rename(path_.c_str(), target.c_str()) == 0;
-#endif
-        if (!moved) throw errors::StreamWrite();
-        path_.clear();
-    }
+    bool Holds() const { return !path_.empty(); }
 
-    // Puts the file back at `target`, if this holds one, as well as it can:
-    // the caller is already failing with an error of its own.
-    void RestoreOnto(const fs::path& target) noexcept {
-        if (path_.empty()) return;
-        try {
-            RenameOnto(target);
-        } catch (const RuntimeError&) {
-        }
+    // Puts the file in place of `target` in one step, replacing what is there.
+    std::error_code MoveOnto(const fs::path& target) {
+        if (const std::error_code ec = SaveFileCalls().rename(path_, target)) return ec;
+        // A rename between two names of one file (another save may just have
+        // linked the same file there) succeeds and does nothing: the scratch
+        // name would stay for good.
+        std::error_code ec;
+        fs::remove(path_, ec);
+        path_.clear();
+        return {};
     }
 
   private:
     fs::path path_;
 };
 
-bool FlushToDisk(std::FILE* f) {
-    if (std::fflush(f) != 0) return false;
-#ifdef _WIN32
-    return _commit(_fileno(f)) == 0;
-#else
-    return ::fsync(fileno(f)) == 0;
-#endif
-}
-
-// The new file takes over the rights of the one it replaces, and its owner
-// where this program may give a file away: an administrator may, anyone else
-// may at least keep the group of a file they share.
-void TakeOverRights([[maybe_unused]] std::FILE* f, [[maybe_unused]] const fs::path& made,
-                    const fs::path& from) {
-#ifdef _WIN32
-    std::error_code ec;
-    const auto status = fs::status(from, ec);
-    if (!ec) fs::permissions(made, status.permissions(), ec);
-#else
-    struct stat st {};
-    if (::stat(from.c_str(), &st) != 0) return;
-    const int fd = fileno(f);
-    // A change of owner clears the set-id bits, so the mode comes after it.
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0 &&
-        ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
-        // Neither may be changed: the file stays this user's.
-    }
-    if (::fchmod(fd, st.st_mode & 07777) != 0) {
-        // The rights this user's files get by default stay.
-    }
-#endif
-}
-
 // Writes `bytes` whole to a new file beside `file`, with the rights of
 // `rightsOf` when that is given. "Cannot create file %s" (`shown`) when no
 // such file can be made, "Stream write error" when the bytes do not all reach
-// the disk; either way no file is left.
+// the disk (or, cached, the system); either way no file is left.
 Temporary WriteBeside(const fs::path& file, std::string_view bytes, const fs::path* rightsOf,
-                      const std::string& shown) {
+                      const std::string& shown, Durability durability) {
     fs::path made;
     std::FILE* f = nullptr;
     for (int attempt = 0; attempt < kNameTries && !f; ++attempt) {
@@ -216,7 +344,9 @@ Temporary WriteBeside(const fs::path& file, std::string_view bytes, const fs::pa
     Temporary temp(made);
     if (rightsOf) TakeOverRights(f, made, *rightsOf);
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = FlushToDisk(f) && ok;
+    // A text smaller than the stream's buffer first meets a full disk here.
+    ok = std::fflush(f) == 0 && ok;
+    if (durability == Durability::kFlushed) ok = SaveFileCalls().syncFile(f, made) && ok;
     ok = std::fclose(f) == 0 && ok;
     if (!ok) throw errors::StreamWrite();
     return temp;
@@ -244,110 +374,122 @@ fs::path FileNamedBy(const std::string& path) {
 bool IsReadOnly(const fs::path& file, fs::perms perms) {
     constexpr auto anyWrite =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if ((perms & anyWrite) == fs::perms::none) return true;
-#ifdef _WIN32
-    return _waccess(file.c_str(), 2) != 0 && errno == EACCES;
-#else
-    return ::access(file.c_str(), W_OK) != 0 && errno == EACCES;
-#endif
+    return (perms & anyWrite) == fs::perms::none || SystemRefusesWrite(file);
 }
 
-bool SameFile(const fs::path& a, const fs::path& b) {
+// Whether two names are one entry: one file under two names, or one symbolic
+// link, which counts as an entry of its own and not as the file it names.
+bool SameEntry(const fs::path& a, const fs::path& b) {
     std::error_code ec;
-    const bool same = fs::equivalent(a, b, ec);
+    const bool aIsLink = fs::is_symlink(fs::symlink_status(a, ec));
+    if (aIsLink != fs::is_symlink(fs::symlink_status(b, ec))) return false;
+    const bool same =
+        aIsLink ? a.filename() == b.filename() && fs::equivalent(FolderOf(a), FolderOf(b), ec)
+                : fs::equivalent(a, b, ec);
     return !ec && same;
 }
 
-// Whether a rename can take the file's place. Only Windows can tell beforehand:
-// there another program that holds the file open without letting it be
-// deleted (an editor, a viewer) makes the rename fail, and a second name made
-// for the file meanwhile could not be removed again while it is held.
-bool MayTakeThePlaceOf([[maybe_unused]] const fs::path& file) {
-#ifdef _WIN32
-    const HANDLE h =
-        ::CreateFileW(file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return ::GetLastError() != ERROR_SHARING_VIOLATION;
-    ::CloseHandle(h);
-#endif
-    return true;
-}
-
-// A second name for an existing file, without copying it; none where the file
-// is missing or the file system has no links.
-Temporary SecondName(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::symlink_status(file, ec))) return Temporary();
+// A second name beside `other` for `file`, without copying it; none where the
+// file system has no links or the two lie on different ones.
+Temporary LinkBeside(const fs::path& file, const fs::path& other) {
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
-        const fs::path name = NameBeside(file);
-        fs::create_hard_link(file, name, ec);
+        const fs::path name = NameBeside(other);
+        const std::error_code ec = SaveFileCalls().link(file, name);
         if (!ec) return Temporary(name);
         if (ec != std::errc::file_exists) break;
     }
     return Temporary();
 }
 
+// The backup that stands now under a second name, so that a last step that
+// fails can put it back: a link, else a copy; none where no file stands there.
+Temporary KeepAside(const fs::path& backup, const std::string& shownBackup, Durability durability) {
+    std::error_code ec;
+    const auto status = fs::symlink_status(backup, ec);
+    if (!fs::is_regular_file(status) && !fs::is_symlink(status)) return Temporary();
+    if (Temporary link = LinkBeside(backup, backup); link.Holds()) return link;
+    if (!fs::is_regular_file(status)) return Temporary();
+    return WriteBeside(backup, ReadBytes(backup, shownBackup), &backup, shownBackup, durability);
+}
+
 // The old file under a new name beside `backup`: a second link to it costs no
 // room, so a full disk cannot cut it; where the file system has no links, or
 // the file lies on another one, a copy.
 Temporary SecondCopy(const fs::path& file, const fs::path& backup, const std::string& shown,
-                     const std::string& shownBackup) {
-    for (int attempt = 0; attempt < kNameTries; ++attempt) {
-        const fs::path name = NameBeside(backup);
-        std::error_code ec;
-        fs::create_hard_link(file, name, ec);
-        if (!ec) return Temporary(name);
-        if (ec != std::errc::file_exists) break;
+                     const std::string& shownBackup, Durability durability) {
+    if (Temporary link = LinkBeside(file, backup); link.Holds()) return link;
+    return WriteBeside(backup, ReadBytes(file, shown), &file, shownBackup, durability);
+}
+
+// A backup name that a rename could not replace may keep what it holds when
+// that is a folder or a file the pilot made read-only.
+bool KeepsItsOwn(const fs::path& backup) {
+    std::error_code ec;
+    const auto status = fs::symlink_status(backup, ec);
+    return fs::is_directory(status) ||
+           (fs::is_regular_file(status) && IsReadOnly(backup, status.permissions()));
+}
+
+// The last step of a save: the new text takes the file's place and, so that
+// the new name outlives a power cut, the folder's entry reaches the disk too.
+void PutInPlace(Temporary& text, const fs::path& target, const std::string& shown,
+                Durability durability) {
+    if (const std::error_code ec = text.MoveOnto(target)) {
+        // Another program took hold of the file while the text was written.
+        if (HeldOpenElsewhere(target)) throw errors::CannotCreateFile(shown);
+        throw errors::StreamWrite();
     }
-    return WriteBeside(backup, ReadBytes(file, shown), &file, shownBackup);
+    if (durability == Durability::kFlushed) SaveFileCalls().syncFolder(FolderOf(target));
 }
 
 }  // namespace
 
-void ReplaceFile(const std::string& path, std::string_view bytes, const std::string& backup) {
+void ReplaceFile(const std::string& path, std::string_view bytes, const std::string& backup,
+                 Durability durability) {
     const fs::path target = FileNamedBy(path);
     std::error_code ec;
     const auto existing = fs::status(target, ec);
     const bool replacing = !ec && fs::exists(existing);
-    if (replacing && (fs::is_directory(existing) || IsReadOnly(target, existing.permissions())))
+    if (replacing && (fs::is_directory(existing) || IsReadOnly(target, existing.permissions()) ||
+                      HeldOpenElsewhere(target)))
         throw errors::CannotCreateFile(path);
-    Temporary text = WriteBeside(target, bytes, replacing ? &target : nullptr, path);
-    if (backup.empty() || (replacing && SameFile(target, fs::u8path(backup)))) {
-        text.RenameOnto(target);
+    const fs::path backupPath = fs::u8path(backup);
+    // A backup that is the file itself keeps nothing.
+    const bool keepsBackup =
+        !backup.empty() &&
+        !(replacing && (SameEntry(backupPath, fs::u8path(path)) || SameEntry(backupPath, target)));
+    RemoveLeftoversBeside(target);
+    if (keepsBackup) RemoveLeftoversBeside(backupPath);
+
+    Temporary text = WriteBeside(target, bytes, replacing ? &target : nullptr, path, durability);
+    if (!keepsBackup) {
+        PutInPlace(text, target, path, durability);
         return;
     }
-    const fs::path backupPath = fs::u8path(backup);
-    if (replacing && !MayTakeThePlaceOf(target)) throw errors::StreamWrite();
     if (!replacing) {
-        text.RenameOnto(target);
+        PutInPlace(text, target, path, durability);
         // An older backup would pass for the one of a file that never was.
         fs::remove(backupPath, ec);
         return;
     }
-    // The previous backup keeps a second name until the new text is in place,
-    // so a last step that fails can put it back.
     const bool hadBackup = fs::exists(fs::symlink_status(backupPath, ec));
-    Temporary previous = SecondName(backupPath);
-    Temporary old = SecondCopy(target, backupPath, path, backup);
+    Temporary previous = KeepAside(backupPath, backup, durability);
+    Temporary old = SecondCopy(target, backupPath, path, backup, durability);
+    if (old.MoveOnto(backupPath) && !KeepsItsOwn(backupPath)) throw errors::StreamWrite();
     try {
-        old.RenameOnto(backupPath);
+        PutInPlace(text, target, path, durability);
     } catch (const RuntimeError&) {
-        // A backup name that cannot be replaced (a read-only file or a folder
-        // there) keeps the previous backup; the save itself goes on.
-    }
-    try {
-        text.RenameOnto(target);
-    } catch (const RuntimeError&) {
-        if (hadBackup)
-            previous.RestoreOnto(backupPath);
-        else
+        if (!hadBackup)
             fs::remove(backupPath, ec);
+        else if (previous.Holds() && previous.MoveOnto(backupPath)) {
+            // The save already fails with an error of its own.
+        }
         throw;
     }
 }
 
-void SaveLines(const std::string& path, const Lines& lines) {
-    ReplaceFile(path, JoinLines(lines));
+void SaveLines(const std::string& path, const Lines& lines, Durability durability) {
+    ReplaceFile(path, JoinLines(lines), {}, durability);
 }
 
 }  // namespace common

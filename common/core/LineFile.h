@@ -30,6 +30,11 @@ bool FileExists(const std::string& path);
 std::string ReadFileBytes(const std::string& path);
 Lines LoadLines(const std::string& path);
 
+// How far a save waits for the disk. A file that must outlive a crash or a
+// power cut reaches the disk, and so does the folder entry that names it; a
+// scratch file that only this run reads back is left to the system's cache.
+enum class Durability { kFlushed, kCached };
+
 // Replaces (or creates) the file through a temporary file renamed over it, so
 // the file holds either its old contents or the whole new ones, never a short
 // file. Through a symbolic link, or a chain of them, the file the link names is
@@ -46,12 +51,20 @@ Lines LoadLines(const std::string& path);
 // name `backup` itself: a link there is replaced, not followed.
 //
 // A temporary that cannot be made is "Cannot create file %s" (the path of the
-// file or of its backup); a failed write or rename is "Stream write error". A
-// target that is read-only (no write bit at all, or one the system does not let
-// this user write) or a folder is "Cannot create file %s". After any of these
-// both names hold what they held. A backup name that cannot be replaced (a
-// read-only file or a folder there) keeps what it held and the file is saved.
-void ReplaceFile(const std::string& path, std::string_view bytes, const std::string& backup = {});
-void SaveLines(const std::string& path, const Lines& lines);
+// file or of its backup); a failed write, flush or rename is "Stream write
+// error". A target that is read-only (no write bit at all, or one the system
+// does not let this user write), a folder, or a file another program holds open
+// so that it cannot be replaced is "Cannot create file %s". After any of these
+// both names hold what they held. A backup name that cannot be replaced because
+// a read-only file or a folder stands there keeps what it held and the file is
+// saved; any other failure to make the backup fails the save.
+//
+// The scratch files beside the file and its backup carry the number of the
+// process that made them; a save removes those that saves of the same file
+// left when their process died, and leaves those of a live one alone.
+void ReplaceFile(const std::string& path, std::string_view bytes, const std::string& backup = {},
+                 Durability durability = Durability::kFlushed);
+void SaveLines(const std::string& path, const Lines& lines,
+               Durability durability = Durability::kFlushed);
 
 }  // namespace common

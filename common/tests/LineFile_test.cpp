@@ -8,6 +8,7 @@
 
 #include "common/core/Paths.h"
 #include "common/core/RuntimeError.h"
+#include "common/tests/InjectedFileCalls.h"
 #include "common/tests/ScratchFolder.h"
 
 #ifdef _WIN32
@@ -15,7 +16,9 @@
 // <windows.h> names its own ReplaceFile.
 #undef ReplaceFile
 #else
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,7 +125,207 @@ TEST(LineFile, ABackupNameThatCannotBeReplacedDoesNotStopTheSave) {
     EXPECT_EQ(EntryCount(dir), 2u) << "no temporary file may be left behind";
 }
 
+// Any other failure to give the backup name the old file (a busy file system)
+// fails the save: otherwise the new text would go in and the replaced one be
+// nowhere.
+TEST(LineFile, ABackupThatCannotBeMadeFailsTheSave) {
+    for (const bool hadBackup : {true, false}) {
+        SCOPED_TRACE(hadBackup ? "with a previous backup" : "without one");
+        ScratchFolder dir;
+        const std::string path = dir.File("Report.log");
+        const std::string backup = dir.File("Report.BAK");
+        WriteRaw(path, "old\r\n");
+        if (hadBackup) WriteRaw(backup, "previous backup\r\n");
+        InjectedFileCalls calls;
+        calls.beforeRename = [](const fs::path&, const fs::path& to) {
+            return to.filename() == "Report.BAK"
+                       ? std::make_error_code(std::errc::device_or_resource_busy)
+                       : std::error_code();
+        };
+
+        EXPECT_THAT([&] { ReplaceFile(path, "new\r\n", backup); },
+                    ThrowsMessage<RuntimeError>(StrEq("Stream write error")));
+        EXPECT_EQ(ReadFileBytes(path), "old\r\n");
+        if (hadBackup)
+            EXPECT_EQ(ReadFileBytes(backup), "previous backup\r\n");
+        else
+            EXPECT_FALSE(fs::exists(backup));
+        EXPECT_EQ(EntryCount(dir), hadBackup ? 2u : 1u) << "no temporary file may be left behind";
+    }
+}
+
+// Where the file system has no hard links the previous backup is kept aside as
+// a copy, so that a last step that fails can still put it back.
+TEST(LineFile, WithoutHardLinksTheBackupStepsStillHoldWholeVersions) {
+    for (const bool lastStepFails : {false, true}) {
+        SCOPED_TRACE(lastStepFails ? "the last step fails" : "the save succeeds");
+        ScratchFolder dir;
+        const std::string path = dir.File("Report.log");
+        const std::string backup = dir.File("Report.BAK");
+        WriteRaw(path, "old\r\n");
+        WriteRaw(backup, "previous backup\r\n");
+        InjectedFileCalls calls;
+        calls.noLinks = true;
+        if (lastStepFails)
+            calls.beforeRename = [](const fs::path&, const fs::path& to) {
+                return to.filename() == "Report.log"
+                           ? std::make_error_code(std::errc::device_or_resource_busy)
+                           : std::error_code();
+            };
+
+        std::string message;
+        try {
+            ReplaceFile(path, "new\r\n", backup);
+        } catch (const RuntimeError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, lastStepFails ? "Stream write error" : "");
+        EXPECT_EQ(ReadFileBytes(path), lastStepFails ? "old\r\n" : "new\r\n");
+        EXPECT_EQ(ReadFileBytes(backup), lastStepFails ? "previous backup\r\n" : "old\r\n");
+        EXPECT_EQ(EntryCount(dir), 2u) << "no temporary file may be left behind";
+    }
+}
+
+// Another save of the same file that gets in between: it has just put a second
+// name of the same old file on the backup name, so this save's rename onto it
+// is between two names of one file, which succeeds and does nothing.
+TEST(LineFile, ASaveRacingAnotherLeavesNoScratchFile) {
+    ScratchFolder dir;
+    const std::string path = dir.File("Report.log");
+    const std::string backup = dir.File("Report.BAK");
+    WriteRaw(path, "old\r\n");
+    WriteRaw(backup, "previous backup\r\n");
+    InjectedFileCalls calls;
+    calls.beforeRename = [&](const fs::path&, const fs::path& to) {
+        if (to.filename() != "Report.BAK") return std::error_code();
+        const fs::path other = dir.File("other-writer.tmp");
+        fs::create_hard_link(path, other);
+        return calls.Real().rename(other, to);
+    };
+
+    ReplaceFile(path, "new\r\n", backup);
+    EXPECT_EQ(ReadFileBytes(path), "new\r\n");
+    EXPECT_EQ(ReadFileBytes(backup), "old\r\n");
+    EXPECT_EQ(EntryCount(dir), 2u) << "no temporary file may be left behind";
+}
+
+// The new text reaches the disk before it takes the file's place, and the
+// folder after, so that the new name outlives a power cut too. A scratch file
+// that only this run reads back waits for neither.
+TEST(LineFile, AFlushedSaveWaitsForTheDiskAndACachedOneDoesNot) {
+    ScratchFolder dir;
+    const std::string path = dir.File("Report.log");
+    WriteRaw(path, "old\r\n");
+    struct Case {
+        Durability durability;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {Durability::kFlushed,
+         {"sync Report.log.~tmp", "rename Report.log.~tmp Report.log",
+          "sync folder " + dir.Path()}},
+        {Durability::kCached, {"rename Report.log.~tmp Report.log"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.durability == Durability::kFlushed ? "flushed" : "cached");
+        InjectedFileCalls calls;
+        SaveLines(path, {"new"}, c.durability);
+        EXPECT_EQ(calls.calls, c.calls);
+        EXPECT_EQ(ReadFileBytes(path), "new\r\n");
+        EXPECT_EQ(EntryCount(dir), 1u);
+    }
+}
+
 #ifndef _WIN32
+// A backup name that is a symbolic link, even one to the file itself, is
+// replaced by the old text; the link is not followed.
+TEST(LineFile, ABackupNameThatIsALinkIsReplacedNotFollowed) {
+    struct Case {
+        std::string what;
+        std::string linkTo;
+    };
+    const Case cases[] = {
+        {"a link to the file itself", "Report.log"},
+        {"a link to another file", "other.log"},
+        {"a dangling link", "missing.log"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        const std::string path = dir.File("Report.log");
+        const std::string backup = dir.File("Report.BAK");
+        WriteRaw(path, "old\r\n");
+        WriteRaw(dir.File("other.log"), "other\r\n");
+        fs::create_symlink(c.linkTo, backup);
+
+        ReplaceFile(path, "new\r\n", backup);
+        EXPECT_EQ(ReadFileBytes(path), "new\r\n");
+        EXPECT_FALSE(fs::is_symlink(backup));
+        EXPECT_EQ(ReadFileBytes(backup), "old\r\n");
+        EXPECT_EQ(ReadFileBytes(dir.File("other.log")), "other\r\n");
+        EXPECT_EQ(EntryCount(dir), 3u) << "no temporary file may be left behind";
+    }
+}
+
+// A save killed mid-way leaves its scratch files; the next save of the file
+// removes them, but not those of a save that is still under way.
+TEST(LineFile, ASaveRemovesWhatKilledSavesLeftButNotWhatLiveOnesWrite) {
+    ScratchFolder dir;
+    const std::string path = dir.File("Report.log");
+    const std::string backup = dir.File("Report.BAK");
+    WriteRaw(path, "old\r\n");
+    WriteRaw(backup, "previous backup\r\n");
+    WriteRaw(dir.File("Other.log"), "other\r\n");
+    const auto scratchFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.Path()))
+            if (e.path().extension() == ".tmp") names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+
+    // A save that stops for good just before its text takes the file's place.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        ::close(ready[0]);
+        InjectedFileCalls calls;
+        calls.beforeRename = [&](const fs::path&, const fs::path& to) {
+            if (to.filename() == "Report.log") {
+                if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+                for (;;) ::pause();
+            }
+            return std::error_code();
+        };
+        try {
+            ReplaceFile(path, "killed save\r\n", backup);
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    // Its new text, and the previous backup kept aside for a failing last step.
+    const auto left = scratchFiles();
+    ASSERT_EQ(left.size(), 2u);
+
+    ReplaceFile(path, "saved meanwhile\r\n", backup);
+    EXPECT_EQ(scratchFiles(), left) << "removed the files of a save under way";
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    ReplaceFile(dir.File("Other.log"), "other, saved\r\n");
+    EXPECT_EQ(scratchFiles(), left) << "a save of another file removed this file's";
+
+    ReplaceFile(path, "new\r\n", backup);
+    EXPECT_EQ(scratchFiles(), std::vector<std::string>{});
+    EXPECT_EQ(ReadFileBytes(path), "new\r\n");
+    EXPECT_EQ(ReadFileBytes(backup), "saved meanwhile\r\n");
+}
+
 TEST(LineFile, ReplacedFileKeepsItsPermissionsAndReadOnlyStaysUntouched) {
     ScratchFolder dir;
     const std::string path = dir.File("shared.log");
@@ -227,29 +430,41 @@ TEST(LineFile, ALoopOfLinksIsCannotCreate) {
     EXPECT_EQ(EntryCount(dir), 2u);
 }
 
-// A full disk mid-write: the file-size limit makes the write fail the same way.
+// A full disk, as the file-size limit makes it: a long text fails in the
+// write, a short one only when the stream's buffer is flushed at the end.
 TEST(LineFile, FailedWriteKeepsTheOldFileWhole) {
-    ScratchFolder dir;
-    const std::string path = dir.File("report.log");
-    WriteRaw(path, "old contents\r\n");
-
-    const Lines big(2000, std::string(70, 'x'));
-    // Checked once the limit is lifted: a failure reported under it could not
-    // reach a log file.
-    std::string message;
-    {
-        FileSizeLimit small(4096);
-        ASSERT_TRUE(small.Applied());
-        try {
-            SaveLines(path, big);
-        } catch (const RuntimeError& e) {
-            message = e.what();
+    struct Case {
+        std::string what;
+        Lines lines;
+        std::uint64_t room;
+    };
+    const Case cases[] = {
+        {"a write past the room left", Lines(2000, std::string(70, 'x')), 4096},
+        {"a final flush past the room left", {"new"}, 3},
+    };
+    for (const auto& c : cases) {
+        for (const auto durability : {Durability::kFlushed, Durability::kCached}) {
+            SCOPED_TRACE(c.what + (durability == Durability::kFlushed ? ", flushed" : ", cached"));
+            ScratchFolder dir;
+            const std::string path = dir.File("report.log");
+            WriteRaw(path, "old contents\r\n");
+            // Checked once the limit is lifted: a failure reported under it could
+            // not reach a log file.
+            std::string message;
+            {
+                FileSizeLimit small(c.room);
+                ASSERT_TRUE(small.Applied());
+                try {
+                    SaveLines(path, c.lines, durability);
+                } catch (const RuntimeError& e) {
+                    message = e.what();
+                }
+            }
+            EXPECT_EQ(message, "Stream write error");
+            EXPECT_EQ(ReadFileBytes(path), "old contents\r\n");
+            EXPECT_EQ(EntryCount(dir), 1u);
         }
     }
-
-    EXPECT_EQ(message, "Stream write error");
-    EXPECT_EQ(ReadFileBytes(path), "old contents\r\n");
-    EXPECT_EQ(EntryCount(dir), 1u);
 }
 #endif
 
@@ -284,23 +499,39 @@ TEST(LineFile, ReadOnlyFileIsRefusedAndKeptWhole) {
 }
 
 // Another program holding the file open without letting it be deleted (an
-// editor, a viewer) makes the final rename fail, after the new text was
-// written in full.
+// editor, a viewer) keeps the new text from taking its place: the file cannot
+// be created anew, whether it was held when the save began or only taken while
+// the new text was written.
 TEST(LineFile, ReplaceThatCannotTakeThePlaceOfAnOpenFileKeepsTheOldOne) {
-    ScratchFolder dir;
-    const std::string path = dir.File("FS98.log");
-    WriteRaw(path, "old contents\r\n");
-    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_THAT([&] { SaveLines(path, {"new contents"}); },
-                ThrowsMessage<RuntimeError>(StrEq("Stream write error")));
-    CloseHandle(held);
-    EXPECT_EQ(ReadFileBytes(path), "old contents\r\n");
-    EXPECT_EQ(EntryCount(dir), 1u) << "no temporary file may be left behind";
+    for (const bool heldFirst : {true, false}) {
+        SCOPED_TRACE(heldFirst ? "held when the save begins" : "taken while the text is written");
+        ScratchFolder dir;
+        const std::string path = dir.File("FS98.log");
+        WriteRaw(path, "old contents\r\n");
+        HANDLE held = INVALID_HANDLE_VALUE;
+        const auto hold = [&] {
+            held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            return held != INVALID_HANDLE_VALUE;
+        };
+        InjectedFileCalls calls;
+        if (heldFirst)
+            ASSERT_TRUE(hold());
+        else
+            calls.beforeRename = [&](const fs::path&, const fs::path&) {
+                EXPECT_TRUE(hold());
+                return std::error_code();
+            };
+        EXPECT_THAT([&] { SaveLines(path, {"new contents"}); },
+                    ThrowsMessage<RuntimeError>(StrEq("Cannot create file " + path)));
+        CloseHandle(held);
+        EXPECT_EQ(ReadFileBytes(path), "old contents\r\n");
+        EXPECT_EQ(EntryCount(dir), 1u) << "no temporary file may be left behind";
 
-    SaveLines(path, {"new contents"});
-    EXPECT_EQ(ReadFileBytes(path), "new contents\r\n");
+        calls.beforeRename = nullptr;
+        SaveLines(path, {"new contents"});
+        EXPECT_EQ(ReadFileBytes(path), "new contents\r\n");
+    }
 }
 
 // The same with a backup: the previous backup is back in place when the new
@@ -317,7 +548,7 @@ TEST(LineFile, ASaveThatCannotTakeThePlaceOfAnOpenFileKeepsItsBackup) {
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
         EXPECT_THAT([&] { ReplaceFile(path, "new contents\r\n", backup); },
-                    ThrowsMessage<RuntimeError>(StrEq("Stream write error")));
+                    ThrowsMessage<RuntimeError>(StrEq("Cannot create file " + path)));
         CloseHandle(held);
         EXPECT_EQ(ReadFileBytes(path), "old contents\r\n");
         if (hadBackup)

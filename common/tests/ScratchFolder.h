@@ -11,10 +11,12 @@ namespace common {
 // run side by side, so each gets a name of its own.
 class ScratchFolder {
   public:
-    ScratchFolder() {
+    ScratchFolder() : ScratchFolder(std::filesystem::temp_directory_path()) {}
+    // The same under `root`, for a test or benchmark that needs a particular
+    // file system.
+    explicit ScratchFolder(const std::filesystem::path& root) {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("velmara-test-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ = root / ("velmara-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~ScratchFolder() {

@@ -81,7 +81,9 @@ void WriteEstimatedFuelBlock(const std::string& tempFile, std::int32_t minutes, 
     common::Lines lines = common::LoadLines(tempFile);
     const FuelFigures figures = ComputeFuelFigures(minutes, gallons);
     RewriteFuelBlock(lines, figures, kEstimatedRateSuffix);
-    common::SaveLines(tempFile, lines);
+    // The working file is scratch that the run reads back at once: only the
+    // report itself needs to wait for the disk.
+    common::SaveLines(tempFile, lines, common::Durability::kCached);
 }
 
 }  // namespace workbench

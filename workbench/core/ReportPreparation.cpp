@@ -102,7 +102,9 @@ ReportPreparation::ReportPreparation(common::Dialogs& dialogs, common::FileServi
 
 void ReportPreparation::SaveWorkingFile(const common::Lines& lines) const {
     if (TempFile.empty()) throw common::errors::CannotCreateFile(TempFile);
-    common::SaveLines(TempFile, lines);
+    // Scratch that the run reads back at once: only "Report.log" needs to wait
+    // for the disk.
+    common::SaveLines(TempFile, lines, common::Durability::kCached);
 }
 
 // What one run of Prepare Log reads from the export and carries from step to

@@ -268,7 +268,10 @@ TEST_F(EditorSave, EveryWriterRefusesAReadOnlyFile) {
         const char* name;
         void (*save)(const std::string&, const common::Lines&);
     };
-    const Writer writers[] = {{"SaveLines", common::SaveLines}, {"SaveDocument", SaveDocument}};
+    const Writer writers[] = {
+        {"SaveLines", [](const std::string& path,
+                         const common::Lines& lines) { common::SaveLines(path, lines); }},
+        {"SaveDocument", SaveDocument}};
     using P = fs::perms;
     struct Case {
         const char* what;
@@ -348,7 +351,7 @@ TEST_F(EditorSave, AFullDiskCutsNeitherTheFileNorItsBackup) {
 }
 
 // Saves killed at any moment, over and over: each name holds one whole version
-// after every kill.
+// after every kill, and the next save clears what they left.
 TEST_F(EditorSave, AKilledSaveLeavesWholeVersions) {
     std::vector<common::Lines> texts;
     Versions versions;
@@ -383,10 +386,11 @@ TEST_F(EditorSave, AKilledSaveLeavesWholeVersions) {
             << Holds(path, versions);
         EXPECT_EQ(Holds(backup, versions).rfind("none", 0), std::string::npos)
             << Holds(backup, versions);
-        // What a killed save leaves are its temporaries; clear them for the next round.
-        for (const auto& name : Files())
-            if (name != "Report.log" && name != "Report.BAK") fs::remove(dir.File(name));
     }
+    // What the killed saves left (their scratch files) goes with the next save.
+    SaveDocument(path, texts[0]);
+    EXPECT_EQ(Holds(path, versions), "a");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Report.BAK", "Report.log"}));
 }
 
 // Through a link the file it names gets the new text; the backup goes beside

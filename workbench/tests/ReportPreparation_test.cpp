@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "common/core/RuntimeError.h"
+#include "common/tests/InjectedFileCalls.h"
 #include "common/tests/ScratchFolder.h"
 #include "workbench/core/CpString.h"
 #include "workbench/core/NavigationLogReport.h"
@@ -92,6 +96,18 @@ TEST_F(PrepareLog, FixtureExportsBecomeTheirReports) {
         EXPECT_EQ(b.working, report);
         EXPECT_TRUE(b.dialogs.errors.empty());
     }
+}
+
+// The working file is scratch that the run reads back at once: of the four
+// files written, only the report waits for the disk.
+TEST_F(PrepareLog, OnlyTheReportWaitsForTheDisk) {
+    common::InjectedFileCalls calls;
+    Prepare(pe::Plan(3, true));
+    std::vector<std::string> waits;
+    std::copy_if(calls.calls.begin(), calls.calls.end(), std::back_inserter(waits),
+                 [](const std::string& call) { return call.rfind("sync", 0) == 0; });
+    EXPECT_EQ(waits, (std::vector<std::string>{"sync Report.log.~tmp",
+                                               "sync folder " + settings.FlightDir}));
 }
 
 TEST_F(PrepareLog, PreparedReportKeepsTheLayout) {
