@@ -14,8 +14,26 @@ namespace common {
 inline QString FromLatin1(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
+// A character outside Latin-1 becomes one "?", as it does in an 8-bit text
+// control, whether it takes one UTF-16 unit or two.
 inline std::string ToLatin1(const QString& text) {
-    return text.toLatin1().toStdString();
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() <= 0xFF) {
+            bytes += static_cast<char>(c.unicode());
+            continue;
+        }
+        bytes += '?';
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+    }
+    return bytes;
+}
+// The text as an 8-bit text keeps it: what the pilot sees once it has been
+// typed or pasted is what a save or a mail carries.
+inline QString KeptAsLatin1(const QString& text) {
+    return FromLatin1(ToLatin1(text));
 }
 // Lines as a text edit holds them: rows joined by line feeds.
 inline QString RowsFromLines(const Lines& lines) {

@@ -92,11 +92,16 @@ void QtSettingsStore::Write(const std::string& subkey, const std::string& name,
     QString stored = StoredName(subkey, name);
     const bool existed = !stored.isEmpty();
     if (!existed) stored = FromLatin1(name);
+    const settings::ValueKind kind = settings::KindOf(subkey, name);
     QVariant before;
     {
         GroupScope group(*settings_, subkey);
         if (existed) before = settings_->value(stored);
-        settings_->setValue(stored, ValueFromCore(value, settings::KindOf(subkey, name)));
+        // A text read as Latin-1 and written back as it was read keeps the
+        // characters typed into the file, those outside Latin-1 too.
+        const bool unchanged =
+            before.typeId() == QMetaType::QString && ValueToCore(before.toString(), kind) == value;
+        settings_->setValue(stored, unchanged ? before : ValueFromCore(value, kind));
     }
     settings_->sync();
     if (settings_->status() == QSettings::NoError) return;

@@ -13,7 +13,9 @@ namespace common {
 // Quorvex2004.ini in the user's configuration folder ($XDG_CONFIG_HOME, else
 // ~/.config), the section's own values in [General] and each subkey in a
 // group of its name. The file holds the characters a person would type there
-// (UTF-8); each value reaches the core as settings::KindOf says.
+// (UTF-8); each value reaches the core as settings::KindOf says, and one
+// written back as it was read stays as the file holds it, even where the
+// core's Latin-1 could not hold all of its characters.
 class QtSettingsStore : public SettingsStore {
   public:
     QtSettingsStore();

@@ -15,6 +15,7 @@
 #include "common/core/RuntimeError.h"
 #include "common/qt/Latin1.h"
 #include "workbench/qt/Artwork.h"
+#include "workbench/qt/Latin1Entry.h"
 
 namespace workbench {
 
@@ -58,6 +59,10 @@ TFPilot::TFPilot(WorkbenchContext& context, QWidget* parent)
     fs2k4 = edit("fs2k4");
     FDir->SetTypedCapitals(kFolderNamesIgnoreCase);
     fs2k4->SetTypedCapitals(kFolderNamesIgnoreCase);
+    // The name, identifier and number go into 8-bit reports; the folders are
+    // names the system keeps in any characters.
+    auto* latin1 = new Latin1Validator(this);
+    for (UpperCaseEdit* text : {EPilot, EId, EPilotN}) text->setValidator(latin1);
 
     // A browse button sits flush against its edit and takes no focus, so tab
     // moves between the edits and buttons alone.

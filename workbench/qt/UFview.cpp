@@ -23,6 +23,7 @@
 #include "common/core/RuntimeError.h"
 #include "common/qt/Latin1.h"
 #include "workbench/core/EditorDocument.h"
+#include "workbench/qt/Latin1Entry.h"
 #include "workbench/qt/LockStateLabel.h"
 #include "workbench/qt/UpdateLogButton.h"
 
@@ -77,7 +78,7 @@ TFView::TFView(WorkbenchContext& context, QWidget* parent) : QWidget(parent), co
     BuildToolStrip();
     layout->addWidget(toolStrip_);
 
-    LMDMemo1_ = new QPlainTextEdit(this);
+    LMDMemo1_ = new Latin1PlainTextEdit(this);
     LMDMemo1_->setObjectName("LMDMemo1");
     LMDMemo1_->setLineWrapMode(QPlainTextEdit::NoWrap);
     LMDMemo1_->setWordWrapMode(QTextOption::NoWrap);

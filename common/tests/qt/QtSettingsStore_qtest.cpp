@@ -128,6 +128,31 @@ class QtSettingsStoreTest : public QObject {
         QVERIFY(std::filesystem::is_directory(ReadFlightDir(store)));
     }
 
+    // A pilot's text typed into the file in characters outside Latin-1
+    // reaches the core with a "?" for each; written back as it was read it
+    // stays as typed, and any other text takes its place.
+    void aTextWrittenBackAsReadKeepsWhatWasTyped() {
+        const QString ini = config_.filePath("Quorvex2004.ini");
+        const QByteArray typed("[General]\nPilotName=\u0141ukasz \U0001F6E9\n");
+        {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(typed), typed.size());
+        }
+        QtSettingsStore store;
+        const std::string read = store.Read("", "PilotName", "None");
+        QCOMPARE(read, std::string("?ukasz ?"));
+        store.Write("", "PilotName", read);
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), typed);
+        file.close();
+
+        store.Write("", "PilotName", "?ukasz ?!");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("[General]\nPilotName=?ukasz ?!\n"));
+    }
+
     void aWriteThatCannotBeStoredFails() {
         // A plain file where the folder should be: no user, root included, can create it.
         QFile blocker(config_.filePath("blocker"));

@@ -1,4 +1,6 @@
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +54,16 @@ struct PilotBench : TestWorkbench {
 };
 
 const char* const kEdits[] = {"EPilot", "EId", "EPilotN", "FDir", "fs2k4"};
+
+// The settings file as a person typed it, and what it holds afterwards.
+bool WriteFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 }  // namespace
 
@@ -111,20 +123,58 @@ class PilotDialogTest : public QObject {
                                      "Number=%3\nPilotName=%1\n")
                                      .arg(shown[0], shown[1], shown[2], shown[3], shown[4])
                                      .toUtf8();
-        {
-            QFile file(ini);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QCOMPARE(file.write(bytes), bytes.size());
-        }
+        QVERIFY(WriteFileBytes(ini, bytes));
         common::QtSettingsStore store(ini);
         PilotBench bench(&store);
         bench.Open();
         for (int i = 0; i < 5; ++i) QCOMPARE(bench.Edit(kEdits[i])->text(), shown[i]);
         bench.Click("LMDButton1");
         QVERIFY(bench.browsing.errors.empty());
-        QFile file(ini);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), bytes);
+        QCOMPARE(FileBytes(ini), bytes);
+    }
+
+    // A name, identifier and number typed into the settings file in
+    // characters the reports cannot hold: the dialog shows them as the
+    // reports have them, and a Save stores back as it stood every one the
+    // pilot left alone. One the pilot edits is the 8-bit text the edit shows,
+    // a character outside Latin-1 being a "?" as soon as it is typed or pasted.
+    void textsOutsideLatin1AreKeptUntilThePilotEditsThem() {
+        QTemporaryDir config;
+        const QString ini = config.filePath("Quorvex2004.ini");
+        const QByteArray bytes(
+            "[General]\nFS2k4dir=/data/Plans\nFlightDir=/home/pilot/Flights\n"
+            "ID=7-\u0412\u041B\u041C\nNumber=\u2116 7\n"
+            "PilotName=\u0141ukasz \U0001F6E9 W\u00F3jcik\n");
+        QVERIFY(WriteFileBytes(ini, bytes));
+        common::QtSettingsStore store(ini);
+        PilotBench bench(&store);
+        bench.Open();
+        QCOMPARE(bench.Edit("EPilot")->text(), QString::fromUtf8("?ukasz ? W\u00F3jcik"));
+        QCOMPARE(bench.Edit("EId")->text(), QStringLiteral("7-???"));
+        QCOMPARE(bench.Edit("EPilotN")->text(), QStringLiteral("? 7"));
+        bench.Click("LMDButton1");
+        QVERIFY(bench.browsing.errors.empty());
+        QCOMPARE(bench.settings.PilotName, std::string("?ukasz ? W\xF3jcik"));
+        QCOMPARE(FileBytes(ini), bytes);
+
+        bench.Open();
+        QLineEdit* id = bench.Edit("EId");
+        id->end(false);
+        QTest::sendKeyEvent(QTest::Click, id, Qt::Key_unknown, QString(QChar(0x0436)),
+                            Qt::NoModifier);
+        QCOMPARE(id->text(), QStringLiteral("7-????"));
+        QLineEdit* number = bench.Edit("EPilotN");
+        number->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8("\u2116 8"));
+        QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(number->text(), QStringLiteral("? 8"));
+        bench.Click("LMDButton1");
+        QCOMPARE(bench.settings.ID, std::string("7-????"));
+        QCOMPARE(bench.settings.Number, std::string("? 8"));
+        QCOMPARE(FileBytes(ini), QByteArray("[General]\nFS2k4dir=/data/Plans\n"
+                                            "FlightDir=/home/pilot/Flights\nID=7-????\n"
+                                            "Number=? 8\nPilotName=\u0141ukasz \U0001F6E9 "
+                                            "W\u00F3jcik\n"));
     }
 
     // A folder typed in the dialog is stored as typed, once encoded.
@@ -143,9 +193,7 @@ class PilotDialogTest : public QObject {
         QCOMPARE(edit->text(), QString::fromUtf8("/srv/Flüge"));
         bench.Click("LMDButton1");
         QCOMPARE(bench.settings.FlightDir, std::string("/srv/Fl\xC3\xBCge"));
-        QFile file(ini);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll().contains("\nFlightdir=/srv/Fl\xC3\xBCge\n"));
+        QVERIFY(FileBytes(ini).contains("\nFlightdir=/srv/Fl\xC3\xBCge\n"));
     }
 
     void typedLettersBecomeCapitals() {

@@ -1,13 +1,18 @@
+#include <QClipboard>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "common/core/LineFile.h"
@@ -413,6 +418,77 @@ class TFViewTest : public QObject {
         view.SetEditorText("");
         QTest::mouseClick(view.findChild<QToolButton*>("LMDSpeedButton2"), Qt::LeftButton);
         QCOMPARE(mail.bodies.back(), std::string());
+    }
+
+    // A character the report cannot hold turns into the "?" it is stored as
+    // the moment it comes in, whichever way it comes, so the screen, the file
+    // and the mail carry one text; undo does not bring the character back.
+    void charactersOutsideLatin1TurnIntoWhatIsKept() {
+        const QString entered = QString::fromUtf8(" Z\u00FCrich \u2708 \u0141\u00F3d\u017A");
+        const QString shown = QString::fromUtf8(" Z\u00FCrich ? ?\u00F3d?");
+        const std::string kept = std::string(" Z\xFCrich ? ?\xF3") + "d?\r\n";
+        struct Way {
+            const char* name;
+            std::function<void(QPlainTextEdit*)> enter;
+        };
+        const Way ways[] = {
+            {"typed",
+             [&](QPlainTextEdit* memo) {
+                 for (const QChar c : entered)
+                     QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(c),
+                                         Qt::NoModifier);
+             }},
+            {"pasted",
+             [&](QPlainTextEdit* memo) {
+                 QGuiApplication::clipboard()->setText(entered);
+                 QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+             }},
+            {"dropped",
+             [&](QPlainTextEdit* memo) {
+                 QMimeData dragged;
+                 dragged.setText(entered);
+                 const QPoint at(5, 5);
+                 QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton,
+                                       Qt::NoModifier);
+                 QCoreApplication::sendEvent(memo->viewport(), &enter);
+                 QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+                 QCoreApplication::sendEvent(memo->viewport(), &move);
+                 QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+                 QCoreApplication::sendEvent(memo->viewport(), &drop);
+             }},
+            {"composed",
+             [&](QPlainTextEdit* memo) {
+                 QInputMethodEvent composing(entered, {});
+                 QCoreApplication::sendEvent(memo, &composing);
+                 QInputMethodEvent committed;
+                 committed.setCommitString(entered);
+                 QCoreApplication::sendEvent(memo, &committed);
+             }},
+        };
+        for (const Way& way : ways) {
+            NewPage();
+            // A drop lands where the text is laid out.
+            page->show();
+            way.enter(Memo());
+            QVERIFY2(Memo()->toPlainText() == shown, way.name);
+            QTextDocument* doc = Memo()->document();
+            while (doc->isUndoAvailable()) {
+                Memo()->undo();
+                const QString text = Memo()->toPlainText();
+                QVERIFY2(std::all_of(text.begin(), text.end(),
+                                     [](QChar c) { return c.unicode() <= 0xFF; }),
+                         way.name);
+            }
+            QVERIFY2(Memo()->toPlainText().isEmpty(), way.name);
+            while (doc->isRedoAvailable()) Memo()->redo();
+            QVERIFY2(Memo()->toPlainText() == shown, way.name);
+
+            wb->dialogs.fileAnswer = File(std::string(way.name) + ".log");
+            Click("LMDSpeedButton6");
+            Click("LMDSpeedButton2");
+            QVERIFY2(Read(std::string(way.name) + ".log") == kept, way.name);
+            QVERIFY2(wb->mail.sent.back() == kept, way.name);
+        }
     }
 
     void textRoundTripsEveryByte() {
