@@ -21,9 +21,9 @@ class TDM : public common::FileServices {
     // "quorvexdesk" in the runtime folder ($XDG_RUNTIME_DIR) when that is a
     // real folder closed to everyone else, else a folder of an unguessable
     // name made afresh in the shared temporary folder, so that no name taken
-    // there by another user can stand in the pilot's way. It is kept when the
-    // program ends, with the "tmp" files in it. "Cannot create file %s" only
-    // when no such folder can be made at all.
+    // there by another user can stand in the pilot's way. It outlives the
+    // program: the "tmp" working files and a plan the pilot did not save stay
+    // for them. "Cannot create file %s" only when no such folder can be made.
     std::string TempFolder() override;
     std::string NewTempFile() override;
     bool CopyFile(const std::string& from, const std::string& to) override;
