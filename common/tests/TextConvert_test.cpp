@@ -70,6 +70,7 @@ TEST(TextToTime, ReadsClockTimesWithTheLocaleSeparator) {
         {"9.45", dot, 9 * 60 + 45},
         {"24:00", colon, -1},
         {"12:60", colon, -1},
+        {"12:00:60", colon, -1},
         {"12", colon, -1},
         {"", colon, -1},
         {"a:10", colon, -1},
@@ -137,6 +138,10 @@ TEST(ClockText, DayFractionsInTheLocaleFormats) {
 
     locale.longTimeFormat = "h:mm:ss AP";
     EXPECT_EQ(LongTimeText(t + 0.5, locale), "9:05:07 PM");
+    // Noon and midnight are 12 on a 12-hour clock: the take-off and landing
+    // rows show "12:05" for both.
+    EXPECT_EQ(LongTimeText(t + 0.125, locale), "12:05:07 PM");
+    EXPECT_EQ(LongTimeText(t - 0.375, locale), "12:05:07 AM");
     locale.longTimeFormat = "H.mm.ss";
     EXPECT_EQ(LongTimeText(t, locale), "9.05.07");
     locale.longTimeFormat = "HH'h'mm";

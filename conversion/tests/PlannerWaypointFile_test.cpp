@@ -96,16 +96,23 @@ TEST(PlannerWaypointFile, StopsAndErrorsOfTheReading) {
 
 TEST(PlannerWaypointFile, ReadsThePointsFields) {
     common::Lines lines =
-        PlannerLines("3", {{"65538", "LIRF ", "ROMA FIUMICINO", " 1 14", "-12 345", "6"},
+        PlannerLines("5", {{"65538", "LIRF ", "ROMA FIUMICINO", " 1 14", "-12 345", "6"},
                            {"4", "", "", "", "1", "2"}});
     lines.push_back("8");
     lines.push_back("ABC");  // ident only: the line ends before the name
     lines.push_back("0");
     lines.push_back("7");
     lines.push_back("-8");
-    const Reading r = Read(Resized(lines, lines.size() + 9));
+    lines = Resized(lines, lines.size() + 9);
+    // Lines that end on the first column of the name, and of the frequency.
+    for (const char* names : {"LIRF X", "OST  OSTIA                             7"}) {
+        common::Lines block = PointBlock({});
+        block[1] = names;
+        lines.insert(lines.end(), block.begin(), block.end());
+    }
+    const Reading r = Read(lines);
     ASSERT_EQ(r.error, "");
-    ASSERT_EQ(r.points.size(), 3u);
+    ASSERT_EQ(r.points.size(), 5u);
     EXPECT_EQ(r.points[0].kind, kVor);
     EXPECT_EQ(r.points[0].ident, "LIRF ");
     EXPECT_EQ(r.points[0].name, common::PadRight(' ', "ROMA FIUMICINO", 34));
@@ -118,6 +125,8 @@ TEST(PlannerWaypointFile, ReadsThePointsFields) {
     EXPECT_EQ(r.points[2].ident, "ABC");
     EXPECT_EQ(r.points[2].name, "");
     EXPECT_EQ(r.points[2].rawLongitude, -8);
+    EXPECT_EQ(r.points[3].name, "X");
+    EXPECT_EQ(r.points[4].frequency, "7");
 }
 
 TEST(PlannerWaypointFile, NoMoreThan2341PointsHoweverLongTheFile) {

@@ -11,6 +11,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,6 +41,41 @@ bool MakeOwnFolder(const QString& path) {
 #else
     // The system's temporary folder is the user's own here already.
     return QDir().mkpath(path);
+#endif
+}
+
+// The workbench's folder in the shared temporary folder; where others share
+// that folder, a pattern whose X's become a name nobody can guess.
+QString SharedFolderName(const QString& systemTemp) {
+#ifdef Q_OS_UNIX
+    return QDir::cleanPath(systemTemp) + QStringLiteral("/quorvexdesk-XXXXXX");
+#else
+    return QDir::cleanPath(systemTemp) + QStringLiteral("/quorvexdesk");
+#endif
+}
+
+// A folder of the user's own for the workbench's files, made now; "" when
+// none can be had.
+QString NewOwnFolder(const QString& systemTemp) {
+#ifdef Q_OS_UNIX
+    // The runtime folder is the user's alone, kept for the session: nobody
+    // else can take a name inside it. Only one that is a real folder of ours,
+    // closed to others, counts as such.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (runtime.startsWith('/') && ::lstat(runtime.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        st.st_uid == ::geteuid() && (st.st_mode & 077) == 0) {
+        const QString folder = QFile::decodeName(runtime) + QStringLiteral("/quorvexdesk");
+        if (MakeOwnFolder(folder)) return QDir::cleanPath(folder);
+    }
+    // In the shared folder any fixed name can be taken first by another user,
+    // so the name is a fresh one.
+    QByteArray name = QFile::encodeName(SharedFolderName(systemTemp));
+    return ::mkdtemp(name.data()) ? QFile::decodeName(name) : QString();
+#else
+    // The system's temporary folder is the user's own here already.
+    const QString folder = SharedFolderName(systemTemp);
+    return MakeOwnFolder(folder) ? folder : QString();
 #endif
 }
 
@@ -78,21 +114,15 @@ bool HaveHomeTrash() {
 
 TDM::TDM(QString systemTemp) : systemTemp_(systemTemp.isEmpty() ? QDir::tempPath() : systemTemp) {}
 
-QString TDM::OwnFolderName() {
-#ifdef Q_OS_UNIX
-    return QStringLiteral("quorvexdesk-") + QString::number(::geteuid());
-#else
-    return QStringLiteral("quorvexdesk");
-#endif
-}
-
 std::string TDM::TempFolder() {
+    if (folder_.isEmpty() || !MakeOwnFolder(folder_)) folder_ = NewOwnFolder(systemTemp_);
     // Callers append a file name directly, so the separator is always there.
-    const QString folder =
-        QDir::toNativeSeparators(QDir::cleanPath(systemTemp_) + u'/' + OwnFolderName());
-    const std::string result = common::PathToCore(folder + QDir::separator());
-    if (!MakeOwnFolder(folder)) throw common::errors::CannotCreateFile(result);
-    return result;
+    const auto withSeparator = [](const QString& folder) {
+        return common::PathToCore(QDir::toNativeSeparators(folder) + QDir::separator());
+    };
+    if (folder_.isEmpty())
+        throw common::errors::CannotCreateFile(withSeparator(SharedFolderName(systemTemp_)));
+    return withSeparator(folder_);
 }
 
 std::string TDM::NewTempFile() {

@@ -13,13 +13,17 @@ class TDM : public common::FileServices {
   public:
     // `systemTemp` is the shared temporary folder of the system unless a test
     // names another; the workbench keeps its files in a folder of the user's
-    // own inside it.
+    // own, inside the user's runtime folder where the system gives one, else
+    // inside this one.
     explicit TDM(QString systemTemp = {});
 
-    // The user's own folder, made owner-only at first use. One that is a link
-    // or belongs to someone else is refused with "Cannot create file %s"
-    // naming the folder: the fixed names written there could otherwise be
-    // read or redirected by that user.
+    // The user's own folder, owner-only and never a link, made at first use:
+    // "quorvexdesk" in the runtime folder ($XDG_RUNTIME_DIR) when that is a
+    // real folder closed to everyone else, else a folder of an unguessable
+    // name made afresh in the shared temporary folder, so that no name taken
+    // there by another user can stand in the pilot's way. It outlives the
+    // program: the "tmp" working files and a plan the pilot did not save stay
+    // for them. "Cannot create file %s" only when no such folder can be made.
     std::string TempFolder() override;
     std::string NewTempFile() override;
     bool CopyFile(const std::string& from, const std::string& to) override;
@@ -27,11 +31,11 @@ class TDM : public common::FileServices {
     // missing; where no trash can be had the file is deleted outright.
     bool DeleteToTrash(const std::string& path) override;
 
-    // The name of the user's own folder inside the system's temporary folder.
-    static QString OwnFolderName();
-
   private:
     QString systemTemp_;
+    // The folder in use once made; checked again at each use, as a cleaner
+    // of the shared folder may have taken it away.
+    QString folder_;
 };
 
 }  // namespace workbench

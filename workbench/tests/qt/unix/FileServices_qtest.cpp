@@ -14,8 +14,11 @@
 
 #include "common/core/RuntimeError.h"
 #include "common/qt/Latin1.h"
+#include "conversion/core/FS2000Plan.h"
+#include "conversion/core/FSNavigatorPlan.h"
 #include "conversion/core/PlanFile.h"
 #include "workbench/qt/UDM.h"
+#include "workbench/tests/FakeServices.h"
 
 namespace workbench {
 
@@ -73,8 +76,24 @@ mode_t ModeOf(const QString& path) {
     return lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-QString OwnFolder(const QString& systemTemp) {
-    return QDir(systemTemp).filePath(TDM::OwnFolderName());
+// The folder the data module keeps its files in, without the separator.
+QString FolderOf(TDM& dm) {
+    const QString folder = common::PathFromCore(dm.TempFolder());
+    return folder.endsWith(QDir::separator()) ? folder.chopped(1) : folder;
+}
+
+// A folder of this user's own, closed to everyone else, and no link.
+bool IsOwnPrivateFolder(const QString& path) {
+    struct stat st {};
+    return lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == geteuid() && (st.st_mode & 07777) == 0700;
+}
+
+// The names the workbench has used or might use for its folder: the fixed
+// one of earlier versions, the one in a runtime folder, and the pattern for
+// a fresh one taken literally.
+QStringList FixedFolderNames() {
+    return {"quorvexdesk-" + QString::number(geteuid()), "quorvexdesk", "quorvexdesk-XXXXXX"};
 }
 
 // Restores an environment variable when the test ends, however it ends.
@@ -100,19 +119,115 @@ class FileServicesTest : public QObject {
         QVERIFY(scratch_.isValid() && dataHome_.isValid());
         // The trash is the one under the data folder of the freedesktop rules.
         qputenv("XDG_DATA_HOME", dataHome_.path().toLocal8Bit());
+        // The session's runtime folder is set by the cases that want one.
+        qunsetenv("XDG_RUNTIME_DIR");
     }
 
+    // Without a runtime folder each start makes a fresh folder in the shared
+    // one and keeps to it.
     void temporaryFolderIsTheUsersOwnAndEndsWithASeparator() {
         for (QString given : {scratch_.path(), scratch_.path() + "/", QString()}) {
-            TDM dm(given);
+            const QString systemTemp = given.isEmpty() ? QDir::tempPath() : scratch_.path();
+            TDM dm(given), nextStart(given);
             const QString folder = common::PathFromCore(dm.TempFolder());
             QVERIFY2(folder.endsWith(QDir::separator()), qPrintable(folder));
-            const QString expected =
-                OwnFolder(given.isEmpty() ? QDir::tempPath() : scratch_.path());
-            QCOMPARE(QDir(folder).canonicalPath(), QDir(expected).canonicalPath());
-            QVERIFY(!QFileInfo(expected).isSymLink());
-            QCOMPARE(ModeOf(expected), mode_t(0700));
-            QCOMPARE(QFileInfo(expected).ownerId(), geteuid());
+            const QString own = FolderOf(dm);
+            QCOMPARE(QFileInfo(own).dir().canonicalPath(), QDir(systemTemp).canonicalPath());
+            QVERIFY2(IsOwnPrivateFolder(own), qPrintable(own));
+            QVERIFY2(!FixedFolderNames().contains(QFileInfo(own).fileName()), qPrintable(own));
+            QCOMPARE(FolderOf(dm), own);
+            const QString other = FolderOf(nextStart);
+            QVERIFY(other != own);
+            if (given.isEmpty()) {
+                QDir(own).removeRecursively();
+                QDir(other).removeRecursively();
+            }
+        }
+    }
+
+    // The session's runtime folder is used when it is a real folder of the
+    // user's own that nobody else may enter; any other is passed over for a
+    // fresh folder in the shared one, and nothing is made in it.
+    void theRuntimeFolderOnlyWhenItIsTheUsersAlone() {
+        const EnvironmentGuard keepRuntime{"XDG_RUNTIME_DIR"};
+        struct Case {
+            const char* why;
+            // Makes the runtime folder to name in the given scratch folder.
+            std::function<QString(const QDir& in)> runtime;
+            bool used;
+            bool needsRoot = false;
+        };
+        const auto folder = [](mode_t mode) {
+            return [mode](const QDir& in) {
+                const QString path = in.filePath("run");
+                mkdir(QFile::encodeName(path).constData(), mode);
+                chmod(QFile::encodeName(path).constData(), mode);
+                return path;
+            };
+        };
+        const Case cases[] = {
+            {"a private folder of the user's", folder(0700), true},
+            {"not set", [](const QDir&) { return QString(); }, false},
+            {"a relative name", [](const QDir&) { return QStringLiteral("run"); }, false},
+            {"a folder others may enter", folder(0755), false},
+            {"a folder open to all", folder(01777), false},
+            {"another user's folder",
+             [&](const QDir& in) {
+                 const QString path = folder(0700)(in);
+                 chown(QFile::encodeName(path).constData(), kOtherUser, kOtherUser);
+                 return path;
+             },
+             false, true},
+            {"a link to a private folder of the user's",
+             [&](const QDir& in) {
+                 const QString target = folder(0700)(in);
+                 symlink(QFile::encodeName(target).constData(),
+                         QFile::encodeName(in.filePath("link")).constData());
+                 return in.filePath("link");
+             },
+             false},
+            {"a file",
+             [](const QDir& in) {
+                 Put(in.filePath("run"), "");
+                 return in.filePath("run");
+             },
+             false},
+            {"a private folder whose name for the workbench is a file",
+             [&](const QDir& in) {
+                 const QString path = folder(0700)(in);
+                 Put(path + "/quorvexdesk", "");
+                 return path;
+             },
+             false},
+        };
+        for (const Case& c : cases) {
+            if (c.needsRoot && geteuid() != 0) continue;
+            QTemporaryDir systemTemp, home;
+            const QString runtime = c.runtime(QDir(home.path()));
+            runtime.isEmpty() ? qunsetenv("XDG_RUNTIME_DIR")
+                              : qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+            const QStringList before =
+                QDir(home.filePath("run")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+            TDM dm(systemTemp.path());
+            const QString own = FolderOf(dm);
+            QVERIFY2(IsOwnPrivateFolder(own), c.why);
+            QCOMPARE(WritePlan(dm, "FS98.pln"), QString());
+            if (c.used) {
+                QCOMPARE(own, QDir(runtime).filePath("quorvexdesk"));
+                // The next start finds it again, with what it held.
+                TDM nextStart(systemTemp.path());
+                QCOMPARE(FolderOf(nextStart), own);
+                QCOMPARE(Contents(own + "/FS98.pln"), QByteArray("the pilot's plan"));
+            } else {
+                QVERIFY2(
+                    QFileInfo(own).dir().canonicalPath() == QDir(systemTemp.path()).canonicalPath(),
+                    c.why);
+                QVERIFY2(
+                    QDir(home.filePath("run")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot) ==
+                        before,
+                    c.why);
+            }
         }
     }
 
@@ -126,7 +241,7 @@ class FileServicesTest : public QObject {
             QVERIFY2(file.isFile(), qPrintable(path));
             QCOMPARE(file.size(), 0);
             QVERIFY(file.fileName().startsWith("tmp"));
-            QCOMPARE(file.absolutePath(), QDir(OwnFolder(scratch_.path())).absolutePath());
+            QCOMPARE(file.absolutePath(), FolderOf(dm));
         }
         TDM nowhere(scratch_.filePath("no/such/folder"));
         QCOMPARE(nowhere.NewTempFile(), std::string());
@@ -206,7 +321,7 @@ class FileServicesTest : public QObject {
 
             TDM dm(shared.dir.path());
             QCOMPARE(WritePlan(dm, c.name), QString());
-            const QString own = OwnFolder(shared.dir.path());
+            const QString own = FolderOf(dm);
             QCOMPARE(Contents(QDir(own).filePath(c.name)), QByteArray("the pilot's plan"));
             QCOMPARE(Contents(logbook), QByteArray("the pilot's logbook"));
             QCOMPARE(Contents(shared.dir.filePath(c.name)), c.left);
@@ -221,50 +336,103 @@ class FileServicesTest : public QObject {
         }
     }
 
-    // The pilot's folder name taken first, by a folder or a link: refused with
-    // the folder's name, nothing written into it, no fresh temporary file.
-    void aFolderNameTakenFirstIsRefused() {
+    // Every name the workbench might pick for its folder taken first, by
+    // another user's folder, file or link, or by a link of the pilot's own,
+    // with a runtime folder open to all: both conversions still write their
+    // plans, into a folder of the pilot's alone, and what was planted is left
+    // as it was.
+    void namesTakenFirstNeverStopAConversion() {
         if (geteuid() != 0) QSKIP("acting as a second user needs root");
+        const EnvironmentGuard keepRuntime{"XDG_RUNTIME_DIR"};
+        QTemporaryDir planner;
+        const QString plannerFile = planner.filePath("plan.wpt");
+        Put(plannerFile, "FP\r\nROME TO NAPLES\r\n     0\r\n");
         struct Case {
             const char* why;
             bool byOtherUser;
-            std::function<bool(const QByteArray& own, const QByteArray& open)> plant;
+            std::function<bool(const QByteArray& at, const QByteArray& open)> plant;
         };
         const Case cases[] = {
             {"another user's folder open to all", true,
-             [](const QByteArray& own, const QByteArray&) {
-                 return mkdir(own.constData(), 0777) == 0 && chmod(own.constData(), 0777) == 0;
+             [](const QByteArray& at, const QByteArray&) {
+                 return mkdir(at.constData(), 0777) == 0 && chmod(at.constData(), 0777) == 0;
+             }},
+            {"another user's file", true,
+             [](const QByteArray& at, const QByteArray&) {
+                 const int fd = ::open(at.constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+                 return fd >= 0 && fchmod(fd, 0666) == 0 && close(fd) == 0;
              }},
             {"another user's link to a folder open to all", true,
-             [](const QByteArray& own, const QByteArray& open) {
-                 return mkdir(open.constData(), 0777) == 0 && chmod(open.constData(), 0777) == 0 &&
-                        symlink(open.constData(), own.constData()) == 0;
+             [](const QByteArray& at, const QByteArray& open) {
+                 return symlink(open.constData(), at.constData()) == 0;
              }},
             {"the pilot's own link to a folder of the pilot's", false,
-             [](const QByteArray& own, const QByteArray& open) {
-                 return mkdir(open.constData(), 0700) == 0 &&
-                        symlink(open.constData(), own.constData()) == 0;
-             }},
-            {"a file", false,
-             [](const QByteArray& own, const QByteArray&) {
-                 const int fd = ::open(own.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-                 return fd >= 0 && close(fd) == 0;
+             [](const QByteArray& at, const QByteArray& open) {
+                 return symlink(open.constData(), at.constData()) == 0;
              }},
         };
         for (const Case& c : cases) {
             SharedFolder shared;
-            const QByteArray own = QFile::encodeName(OwnFolder(shared.dir.path()));
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(shared.dir.path()));
             const QByteArray openFolder = shared.Name("open");
-            const auto plant = [&] { return c.plant(own, openFolder); };
-            QVERIFY2(c.byOtherUser ? AsOtherUser(plant) : plant(), c.why);
+            const auto makeOpen = [&] {
+                return mkdir(openFolder.constData(), 0777) == 0 &&
+                       chmod(openFolder.constData(), c.byOtherUser ? 0777 : 0700) == 0;
+            };
+            QVERIFY2(c.byOtherUser ? AsOtherUser(makeOpen) : makeOpen(), c.why);
+            for (const QString& name : FixedFolderNames()) {
+                const QByteArray at = shared.Name(name);
+                const auto plant = [&] { return c.plant(at, openFolder); };
+                QVERIFY2(c.byOtherUser ? AsOtherUser(plant) : plant(), c.why);
+            }
 
             TDM dm(shared.dir.path());
-            const QString folder = OwnFolder(shared.dir.path()) + QDir::separator();
-            QCOMPARE(WritePlan(dm, "FS98.pln"), "Cannot create file " + folder);
-            QCOMPARE(dm.NewTempFile(), std::string());
+            FakeDialogs dialogs;
+            conversion::ConversionOutput output;
+            const std::string fileName = common::PathToCore(plannerFile);
+            try {
+                conversion::ConvertToFSNavigator(fileName, dm, output);
+                QCOMPARE(QFileInfo(common::PathFromCore(output.OutFile)).size(), 400);
+                conversion::ConvertToFS2000Plan(fileName, 10000, dm, dialogs, output);
+            } catch (const common::RuntimeError& e) {
+                QFAIL(qPrintable(QString(c.why) + ": " + e.what()));
+            }
+            QVERIFY2(dialogs.messages.empty() && dialogs.errors.empty(), c.why);
+            const QFileInfo plan(common::PathFromCore(output.OutFile));
+            QVERIFY2(Contents(plan.filePath()).startsWith("[FlightPlan]\r\n"), c.why);
+            QVERIFY2(IsOwnPrivateFolder(plan.path()), c.why);
+            QVERIFY2(!FixedFolderNames().contains(plan.dir().dirName()), c.why);
+            QVERIFY2(!dm.NewTempFile().empty(), c.why);
             QVERIFY2(QDir(shared.dir.filePath("open")).isEmpty(), c.why);
-            if (QFileInfo(folder).isDir()) QVERIFY2(QDir(folder).isEmpty(), c.why);
+            for (const QString& name : FixedFolderNames()) {
+                const QFileInfo planted(shared.dir.filePath(name));
+                if (planted.isDir() && !planted.isSymLink())
+                    QVERIFY2(QDir(planted.filePath()).isEmpty(), c.why);
+                if (planted.isFile()) QCOMPARE(planted.size(), 0);
+            }
         }
+    }
+
+    // The folder taken away while the workbench runs (a cleaner of the shared
+    // folder) and its name then taken by another user: the next conversion
+    // gets a fresh folder of the pilot's own.
+    void aFolderTakenAwayIsMadeAfresh() {
+        if (geteuid() != 0) QSKIP("acting as a second user needs root");
+        SharedFolder shared;
+        TDM dm(shared.dir.path());
+        const QString first = FolderOf(dm);
+        QVERIFY(QDir(first).removeRecursively());
+        const QByteArray name = QFile::encodeName(first);
+        QVERIFY(AsOtherUser([&] {
+            return mkdir(name.constData(), 0777) == 0 && chmod(name.constData(), 0777) == 0;
+        }));
+
+        QCOMPARE(WritePlan(dm, "FS98.pln"), QString());
+        const QString second = FolderOf(dm);
+        QVERIFY(second != first);
+        QVERIFY(IsOwnPrivateFolder(second));
+        QCOMPARE(Contents(second + "/FS98.pln"), QByteArray("the pilot's plan"));
+        QVERIFY(QDir(first).isEmpty());
     }
 
     void deleteMovesTheFileToTheTrash() {
