@@ -47,7 +47,8 @@ void Application::OpenErrorBox(const QString& text) {
         return;
     }
     static QPointer<QMessageBox> open;
-    if (open) {
+    // A box closed with OK lingers, hidden, until the event loop deletes it.
+    if (open && open->isVisible()) {
         open->setText(text);
         return;
     }

@@ -18,6 +18,7 @@
 #include "common/core/LineFile.h"
 #include "common/qt/Latin1.h"
 #include "common/qt/QtDialogs.h"
+#include "common/tests/qt/OpenMessageBoxes.h"
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "recorder/qt/UConnectMain.h"
 #include "recorder/tests/FakeIpcLink.h"
@@ -52,15 +53,6 @@ class RealErrorBoxDialogs : public AnsweringDialogs {
   public:
     void ShowError(const std::string& text) override { common::QtDialogs().ShowError(text); }
 };
-
-QList<QMessageBox*> OpenMessageBoxes() {
-    QList<QMessageBox*> open;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (box && box->isVisible()) open << box;
-    }
-    return open;
-}
 
 template <typename T>
 T* Child(QWidget& window, const char* name) {
@@ -273,7 +265,7 @@ class TFConnectionTest : public QObject {
         connect(&unstick, &QTimer::timeout, [&] {
             if (QThread::currentThread()->loopLevel() == 0) return;
             boxHeldTheTick = true;
-            for (QMessageBox* box : OpenMessageBoxes()) box->reject();
+            for (QMessageBox* box : common::OpenMessageBoxes()) box->reject();
         });
         unstick.start(1000);
 
@@ -286,15 +278,15 @@ class TFConnectionTest : public QObject {
         press(1);
         QTRY_COMPARE(registered(), std::size_t{1});
         QVERIFY2(!boxHeldTheTick, "the error box held the tick until it was closed");
-        QTRY_COMPARE(OpenMessageBoxes().size(), 1);
-        QMessageBox* box = OpenMessageBoxes().first();
+        QTRY_COMPARE(common::OpenMessageBoxes().size(), 1);
+        QMessageBox* box = common::OpenMessageBoxes().first();
         QCOMPARE(box->text(), common::FromLatin1("Cannot create file " + logPath));
 
         for (int minute = 2; minute <= 4; ++minute) {
             press(minute);
             QTRY_COMPARE(registered(), std::size_t(minute));
         }
-        QCOMPARE(OpenMessageBoxes(), QList<QMessageBox*>{box});
+        QCOMPARE(common::OpenMessageBoxes(), QList<QMessageBox*>{box});
 
         QVERIFY(QDir().mkpath(flights));
         press(5);
@@ -304,7 +296,7 @@ class TFConnectionTest : public QObject {
         link.Put(offsets::kEndKeySlot, std::uint32_t{0});
         QTRY_COMPARE(StatusText(w), QStringLiteral("Closed"));
         QVERIFY(!Child<QTimer>(w, "Timer1")->isActive());
-        QCOMPARE(OpenMessageBoxes(), QList<QMessageBox*>{box});
+        QCOMPARE(common::OpenMessageBoxes(), QList<QMessageBox*>{box});
 
         QStringList lines;
         for (const std::string& line : *w.Connection().LogLines())
@@ -314,7 +306,7 @@ class TFConnectionTest : public QObject {
         QCOMPARE(w.Connection().WaypointCounter(), 5);
 
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        QTRY_VERIFY(OpenMessageBoxes().isEmpty());
+        QTRY_VERIFY(common::OpenMessageBoxes().isEmpty());
     }
 
     void errorsGoToTheErrorBox() {
