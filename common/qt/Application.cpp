@@ -1,6 +1,7 @@
 #include "common/qt/Application.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringDecoder>
 #include <exception>
 
@@ -38,6 +39,25 @@ void Application::ShowErrorBox(const QString& text) {
         return;
     }
     QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Error"), text);
+}
+
+void Application::OpenErrorBox(const QString& text) {
+    if (ErrorSink()) {
+        ErrorSink()(text);
+        return;
+    }
+    static QPointer<QMessageBox> open;
+    // A box closed with OK lingers, hidden, until the event loop deletes it.
+    if (open && open->isVisible()) {
+        open->setText(text);
+        return;
+    }
+    open = new QMessageBox(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok,
+                           QApplication::activeWindow());
+    open->setAttribute(Qt::WA_DeleteOnClose);
+    // As modal as the box that waits: the pilot answers it before anything else.
+    open->setWindowModality(Qt::ApplicationModal);
+    open->show();
 }
 
 void Application::SetErrorSink(std::function<void(const QString&)> sink) {

@@ -18,6 +18,10 @@ class Application : public QApplication {
 
     // The error box: a stop icon, the title "Error", the text, OK.
     static void ShowErrorBox(const QString& text);
+    // The same box, without waiting for OK: for an error raised by work that
+    // must go on while the box is up. While a box opened this way is still on
+    // screen, a further error is shown in it rather than in a box of its own.
+    static void OpenErrorBox(const QString& text);
     // Tests replace the box to see what would have been shown.
     static void SetErrorSink(std::function<void(const QString&)> sink);
 };

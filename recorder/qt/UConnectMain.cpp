@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "common/qt/Application.h"
 #include "common/qt/Latin1.h"
 
 // The sound sits in this library's resources, which a static library only
@@ -111,6 +112,7 @@ void TFConnection::Timer1Timer() {
         const QScopedValueRollback handling(handlingWaitingInput_, true);
         QCoreApplication::processEvents();
     }
+    const QScopedValueRollback ticking(ticking_, true);
     recorder_.Timer1Timer();
 }
 
@@ -153,7 +155,16 @@ void TFConnection::PlayRegistrationSound() {
 }
 
 void TFConnection::ShowError(const std::string& text) {
-    dialogs_.ShowError(text);
+    // Qt hands a timer no timeout while its last one is still being handled,
+    // so a box that waited for OK here would stop the ticks until the pilot
+    // closed it, and the presses made meanwhile (in a full-screen simulator
+    // he may not see the box for a long time) would fold into one
+    // registration. The tick's box stays up while the ticks go on; the lines
+    // whose save failed wait in the list for the next save that succeeds.
+    if (ticking_)
+        common::Application::OpenErrorBox(common::FromLatin1(text));
+    else
+        dialogs_.ShowError(text);
 }
 
 }  // namespace recorder

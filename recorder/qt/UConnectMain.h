@@ -56,6 +56,7 @@ class TFConnection : public QMainWindow, private ConnectionView {
     QTimer* timer_ = nullptr;
     QSoundEffect* sound_ = nullptr;  // made at the first registration
     bool handlingWaitingInput_ = false;
+    bool ticking_ = false;
     Recorder recorder_;
 };
 

@@ -1,9 +1,13 @@
+#include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -13,6 +17,8 @@
 
 #include "common/core/LineFile.h"
 #include "common/qt/Latin1.h"
+#include "common/qt/QtDialogs.h"
+#include "common/tests/qt/OpenMessageBoxes.h"
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "recorder/qt/UConnectMain.h"
 #include "recorder/tests/FakeIpcLink.h"
@@ -42,6 +48,12 @@ class AnsweringDialogs : public common::Dialogs {
     }
 };
 
+// Answers as above, but errors go to the application's real error box.
+class RealErrorBoxDialogs : public AnsweringDialogs {
+  public:
+    void ShowError(const std::string& text) override { common::QtDialogs().ShowError(text); }
+};
+
 template <typename T>
 T* Child(QWidget& window, const char* name) {
     auto* child = window.findChild<T*>(QLatin1String(name));
@@ -51,6 +63,11 @@ T* Child(QWidget& window, const char* name) {
 
 QString StatusText(QWidget& window) {
     return Child<QStatusBar>(window, "Status")->findChild<QLabel*>()->text();
+}
+
+QStringList MemoLines(QWidget& window) {
+    const QString text = Child<QPlainTextEdit>(window, "Memo1")->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
 // A click as the window system delivers it: queued behind whatever the
@@ -227,6 +244,69 @@ class TFConnectionTest : public QObject {
         QVERIFY(!Child<QTimer>(w, "Timer1")->isActive());
         QVERIFY(QFile::exists(folder.filePath(QStringLiteral("FS98.log"))));
         QVERIFY(dialogs.errors.empty());
+    }
+
+    void pressesUnderTheErrorBoxOfAFailedSaveStillRegister() {
+        // The flight folder is missing, as after a typo or with the drive unplugged.
+        const QString flights = folder.filePath(QStringLiteral("flights"));
+        const std::string logPath = common::PathToCore(flights + QStringLiteral("/FS98.log"));
+        store.Write("", "FlightDir", common::PathToCore(flights));
+        RealErrorBoxDialogs boxes;
+        TFConnection w(link, store, boxes, common::Locale{});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(Child<QToolButton>(w, "LConnetti"), Qt::LeftButton);
+        Child<QTimer>(w, "Timer1")->setInterval(10);
+
+        // A box that waited for OK inside a tick would hold this test in its
+        // loop, with the ticks stopped; close it so that the test can say so.
+        bool boxHeldTheTick = false;
+        QTimer unstick;
+        connect(&unstick, &QTimer::timeout, [&] {
+            if (QThread::currentThread()->loopLevel() == 0) return;
+            boxHeldTheTick = true;
+            for (QMessageBox* box : common::OpenMessageBoxes()) box->reject();
+        });
+        unstick.start(1000);
+
+        const auto press = [&](int minute) {
+            link.Put(offsets::kClockMinute, static_cast<std::uint8_t>(minute));
+            link.Put(offsets::kWaypointKeySlot, std::uint32_t{0});
+        };
+        const auto registered = [&] { return w.Connection().LogLines()->size(); };
+
+        press(1);
+        QTRY_COMPARE(registered(), std::size_t{1});
+        QVERIFY2(!boxHeldTheTick, "the error box held the tick until it was closed");
+        QTRY_COMPARE(common::OpenMessageBoxes().size(), 1);
+        QMessageBox* box = common::OpenMessageBoxes().first();
+        QCOMPARE(box->text(), common::FromLatin1("Cannot create file " + logPath));
+
+        for (int minute = 2; minute <= 4; ++minute) {
+            press(minute);
+            QTRY_COMPARE(registered(), std::size_t(minute));
+        }
+        QCOMPARE(common::OpenMessageBoxes(), QList<QMessageBox*>{box});
+
+        QVERIFY(QDir().mkpath(flights));
+        press(5);
+        QTRY_COMPARE(registered(), std::size_t{5});
+        QCOMPARE(common::LoadLines(logPath), *w.Connection().LogLines());
+
+        link.Put(offsets::kEndKeySlot, std::uint32_t{0});
+        QTRY_COMPARE(StatusText(w), QStringLiteral("Closed"));
+        QVERIFY(!Child<QTimer>(w, "Timer1")->isActive());
+        QCOMPARE(common::OpenMessageBoxes(), QList<QMessageBox*>{box});
+
+        QStringList lines;
+        for (const std::string& line : *w.Connection().LogLines())
+            lines << common::FromLatin1(line);
+        QCOMPARE(MemoLines(w), lines);
+        QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), 5);
+        QCOMPARE(w.Connection().WaypointCounter(), 5);
+
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        QTRY_VERIFY(common::OpenMessageBoxes().isEmpty());
     }
 
     void errorsGoToTheErrorBox() {
