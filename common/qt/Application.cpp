@@ -12,15 +12,17 @@ std::function<void(const QString&)>& ErrorSink() {
     static std::function<void(const QString&)> sink;
     return sink;
 }
+}  // namespace
+
 // An error's text mixes paths, in the file system's encoding, with texts read
 // from the pilot's 8-bit files; whichever way it decodes cleanly is the one.
-QString ErrorText(const char* what) {
+QString Application::ErrorText(const std::string& what) {
     QStringDecoder local(QStringDecoder::System);
-    const QString text = local.decode(QByteArrayView(what));
-    return local.hasError() ? QString::fromLatin1(what) : text;
+    const QString text =
+        local.decode(QByteArrayView(what.data(), static_cast<qsizetype>(what.size())));
+    return local.hasError() ? QString::fromLatin1(what.data(), static_cast<qsizetype>(what.size()))
+                            : text;
 }
-
-}  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 #include <functional>
+#include <string>
 
 namespace common {
 
@@ -22,6 +23,8 @@ class Application : public QApplication {
     // must go on while the box is up. While a box opened this way is still on
     // screen, a further error is shown in it rather than in a box of its own.
     static void OpenErrorBox(const QString& text);
+    // An error's text as the boxes show it.
+    static QString ErrorText(const std::string& what);
     // Tests replace the box to see what would have been shown.
     static void SetErrorSink(std::function<void(const QString&)> sink);
 };

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "common/qt/Application.h"
+#include "common/qt/QtDialogs.h"
 #include "common/tests/qt/OpenMessageBoxes.h"
 
 namespace common {
@@ -34,6 +35,29 @@ class ApplicationTest : public QObject {
         QCOMPARE(OpenMessageBoxes().first()->text(),
                  QStringLiteral("Cannot create file /b/FS98.log"));
         OpenMessageBoxes().first()->close();
+    }
+
+    // A path in an error's text comes in the file system's encoding, a text of
+    // the pilot's files in 8 bits: every box shows both as they were meant.
+    void everyBoxShowsAnErrorTextAlike() {
+        const struct {
+            std::string what;
+            QString shown;
+        } cases[] = {
+            {"Cannot create file /home/p/Fl\xC3\xBCge/FS98.log",
+             QStringLiteral("Cannot create file /home/p/Fl\u00FCge/FS98.log")},
+            {"'12\xB0' is not a valid integer value",
+             QStringLiteral("'12\u00B0' is not a valid integer value")},
+        };
+        QStringList seen;
+        Application::SetErrorSink([&](const QString& text) { seen << text; });
+        for (const auto& c : cases) {
+            seen.clear();
+            QtDialogs().ShowError(c.what);
+            Application::OpenErrorBox(Application::ErrorText(c.what));
+            QCOMPARE(seen, QStringList({c.shown, c.shown}));
+        }
+        Application::SetErrorSink(nullptr);
     }
 };
 
