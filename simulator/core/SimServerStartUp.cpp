@@ -10,8 +10,8 @@
 namespace simulator {
 
 const char* const kSimServerUsage =
-    "Usage: simserver [--class NAME] [--scenario FILE] [--interface-version HEX]\n"
-    "                 [--no-answer | --answer-zero]\n"
+    "Usage: simserver [--class NAME | --name NAME] [--scenario FILE]\n"
+    "                 [--interface-version HEX] [--no-answer | --answer-zero]\n"
     "Simulator stand-in: serves the recorder's link and prints each on-screen message as\n"
     "\"MSG <text>\". Keys on standard input, each followed by Enter: w presses the waypoint\n"
     "key, e the end key, q quits.\n"
