@@ -1,17 +1,12 @@
 // simserver: the simulator stand-in. Serves the recorder's link on a local
-// socket, plays a scenario, prints every on-screen message as "MSG <text>" on
-// standard output and takes hot keys from standard input.
+// socket; its options and console are SimServerStartUp's.
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSocketNotifier>
-#include <cstdio>
 #include <string>
+#include <vector>
 
-#include "common/core/RuntimeError.h"
-#include "common/qt/Latin1.h"
-#include "simulator/core/Scenario.h"
-#include "simulator/core/SimulatorState.h"
+#include "simulator/core/SimServerStartUp.h"
 #include "simulator/core/StandInConsole.h"
 #include "simulator/qt/SimulatorServer.h"
 
@@ -19,59 +14,26 @@
 #include <unistd.h>
 #endif
 
-namespace {
-
-void Note(const std::string& text) {
-    std::fprintf(stderr, "simserver: %s\n", text.c_str());
-    std::fflush(stderr);
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
+    // The arguments as the system gives them: on Linux a path's bytes are its name.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    simulator::SimServerStart start = simulator::StartSimServer(arguments);
+    if (!start.state) return start.exitCode;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("simserver");
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Simulator stand-in: serves the recorder's link and prints each on-screen message as "
-        "\"MSG <text>\".\nKeys on standard input, each followed by Enter: w presses the waypoint "
-        "key, e the end key, q quits.");
-    parser.addHelpOption();
-    const QCommandLineOption nameOption("name", "Serve under NAME (default UIPCMAIN).", "NAME",
-                                        "UIPCMAIN");
-    const QCommandLineOption scenarioOption("scenario", "Play the scenario in FILE.", "FILE");
-    parser.addOption(nameOption);
-    parser.addOption(scenarioOption);
-    parser.process(app);
-
-    std::vector<simulator::ScenarioStep> scenario;
-    if (parser.isSet(scenarioOption)) {
-        const std::string path = common::PathToCore(parser.value(scenarioOption));
-        try {
-            scenario = simulator::LoadScenario(path);
-        } catch (const common::RuntimeError& e) {
-            std::fprintf(stderr, "simserver: %s: %s\n", path.c_str(), e.what());
-            return 2;
-        }
-    }
-
-    simulator::SimulatorState state({}, std::move(scenario));
-    state.SetMessageSink([](const std::string& text) {
-        std::printf("%s\n", simulator::MessageLine(text).c_str());
-        std::fflush(stdout);
-    });
-    state.SetNoteSink(Note);
-
+    simulator::SimulatorState& state = *start.state;
     simulator::SimulatorServer server(state);
-    const std::string name = parser.value(nameOption).toStdString();
+    server.SetStopAnswering(start.options.answering == simulator::Answering::Never);
+    server.SetRefuseRequests(start.options.answering == simulator::Answering::Zero);
+    const std::string& name = start.options.name;
     std::string error;
     if (!server.Listen(name, error)) {
-        Note("cannot serve \"" + name + "\": " + error);
+        simulator::SimServerNote("cannot serve \"" + name + "\": " + error);
         return 1;
     }
     server.StartScenarioClock();
-    Note("serving \"" + name + "\"; " + simulator::kStandInKeysHelp);
+    simulator::NoteServing(name);
 
 #ifdef Q_OS_UNIX
     // Keys are optional: when standard input ends, or is not there at all,

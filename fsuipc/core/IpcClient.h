@@ -8,6 +8,7 @@
 
 #include "fsuipc/core/IpcExchange.h"
 #include "fsuipc/core/IpcLink.h"
+#include "fsuipc/core/IpcProtocol.h"
 #include "fsuipc/core/IpcTransport.h"
 
 namespace ipc {
@@ -15,9 +16,9 @@ namespace ipc {
 // Tries, waits and server names of the link. The defaults are the ones the
 // recorder runs with; tests pass short ones.
 struct IpcClientOptions {
-    // The first name that answers is used; code 7 names a bad version behind
-    // the first name, 14 behind any later one.
-    std::vector<std::string> serverNames{"UIPCMAIN", "FS98MAIN"};
+    // The first name that answers is used; kWrongVersion names a bad version
+    // behind the first name, kWrongVersionOnSecondName behind any later one.
+    std::vector<std::string> serverNames{wire::kModuleName, wire::kNetworkClientName};
     int tries = 10;
     std::chrono::milliseconds tryTimeout{2000};
     // Also after the last failed try, so a dead server holds an exchange for
@@ -27,7 +28,7 @@ struct IpcClientOptions {
 
 // The link to the simulator over the platform's exchange: the queue in the
 // request stream of IpcProtocol.h, its limit, the tries, the version check
-// and the result codes. Not thread-safe: one thread makes all calls.
+// and the result codes of IpcLink.h. Not thread-safe: one thread makes all calls.
 class IpcClient : public IpcLink {
   public:
     explicit IpcClient(std::unique_ptr<IpcExchange> exchange, IpcClientOptions options = {});

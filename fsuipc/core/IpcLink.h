@@ -5,7 +5,7 @@
 
 namespace ipc {
 
-// Result codes of the link operations; IpcResultText indexes them.
+// Result codes of the link operations, 0 to 15; IpcResultText indexes them.
 constexpr std::int32_t kOkay = 0;
 constexpr std::int32_t kAlreadyOpen = 1;
 constexpr std::int32_t kNoServer = 2;
@@ -23,7 +23,8 @@ constexpr std::int32_t kBadData = 13;
 constexpr std::int32_t kWrongVersionOnSecondName = 14;
 constexpr std::int32_t kQueueFull = 15;
 
-// codes 0..15; IpcResultText(code) gives the status-bar text ("Okay", ...); out of range -> ""
+// The status-bar text of a result code above ("Okay" for kOkay); "" for any
+// other number.
 std::string IpcResultText(std::int32_t code);
 
 // The simulator link the recorder talks through. Each operation but

@@ -1,10 +1,18 @@
 #include "fsuipc/core/IpcProtocol.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace ipc {
 
 namespace wire {
+
+std::string AreaName(std::uint32_t processId, std::uint32_t counter) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s:%lX:%X", kMessageName,
+                  static_cast<unsigned long>(processId), static_cast<unsigned>(counter));
+    return name;
+}
 
 void PutU32(std::uint8_t* p, std::uint32_t value) {
     p[0] = static_cast<std::uint8_t>(value);

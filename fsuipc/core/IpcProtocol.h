@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ipc {
@@ -24,8 +25,8 @@ namespace ipc {
 // kRequestLimit (32512), which leaves the end word and more room to spare in
 // the kExchangeAreaSize (32768) bytes of the area.
 //
-// Socket framing (a local socket under the server's name, "UIPCMAIN", else
-// "FS98MAIN"). Every message in either direction is
+// Socket framing (a local socket under the server's name, kModuleName, else
+// kNetworkClientName). Every message in either direction is
 //     u32 length      bytes that follow; never more than kExchangeAreaSize
 //     body            `length` bytes
 // Request (client to server), one per try of an exchange:
@@ -53,6 +54,20 @@ namespace ipc {
 // the exchange fail as bad data (13); it copies out only the sizes it queued.
 // An answer carrying the sequence of an earlier try is skipped.
 namespace wire {
+
+// The server's names: the module's window class, and the one of its network
+// client (and of the oldest modules), which a client looks for second. Off
+// Windows they name the local sockets.
+inline constexpr const char* kModuleName = "UIPCMAIN";
+inline constexpr const char* kNetworkClientName = "FS98MAIN";
+// The message both sides register on Windows; it also starts every exchange
+// area's name.
+inline constexpr const char* kMessageName = "FsasmLib:IPC";
+
+// The name of an exchange area on Windows, and of the global atom that tells
+// it to the module: kMessageName, the client's process id and a counter, in
+// upper-case hexadecimal, joined by ":" ("FsasmLib:IPC:1A2C:1").
+std::string AreaName(std::uint32_t processId, std::uint32_t counter);
 
 constexpr std::size_t kExchangeAreaSize = 32768;
 constexpr std::size_t kRequestLimit = 32512;

@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 
 #include "fsuipc/core/IpcLink.h"
@@ -16,16 +15,11 @@
 namespace ipc {
 
 namespace {
-constexpr const char* kMessageName = "FsasmLib:IPC";
-
 // Every open gets an area of its own name, so a late answer to a link that
 // was closed can never land in the next one's area.
 std::string NextAreaName() {
-    static std::atomic<unsigned> counter{0};
-    char name[64];
-    std::snprintf(name, sizeof name, "%s:%lX:%X", kMessageName,
-                  static_cast<unsigned long>(GetCurrentProcessId()), ++counter);
-    return name;
+    static std::atomic<std::uint32_t> counter{0};
+    return wire::AreaName(GetCurrentProcessId(), ++counter);
 }
 }  // namespace
 
@@ -37,7 +31,7 @@ std::int32_t WindowsIpcExchange::Attach(const std::string& serverName) {
     Detach();
     HWND window = FindWindowExA(nullptr, nullptr, serverName.c_str(), nullptr);
     if (window == nullptr) return ipc::kNoServer;
-    const UINT message = RegisterWindowMessageA(kMessageName);
+    const UINT message = RegisterWindowMessageA(wire::kMessageName);
     if (message == 0) return ipc::kRegisterMessageFailed;
 
     const std::string name = NextAreaName();

@@ -9,8 +9,8 @@
 namespace ipc {
 
 // The exchange with the simulator's own interface module on Windows: its
-// window, the registered message "FsasmLib:IPC", a page-file mapping named
-// by a global atom, and SendMessageTimeout. Handles are kept as the plain
+// window, the registered message wire::kMessageName, a page-file mapping
+// named by a global atom, and SendMessageTimeout. Handles are kept as the plain
 // values Windows hands out, so this header needs no <windows.h>.
 class WindowsIpcExchange final : public IpcExchange {
   public:

@@ -132,29 +132,33 @@ bool Recorder::SampleSimulator(std::uint32_t& waypointKey, std::uint32_t& endKey
         std::uint32_t size;
         void* destination;
     };
+    // Each value fills the field it lands in, so the size read is that field's.
+    const auto into = [](std::uint32_t offset, auto& field) {
+        return Read{offset, static_cast<std::uint32_t>(sizeof field), &field};
+    };
     const Read reads[] = {
-        {offsets::kClockHour, 2, hour},
-        {offsets::kClockMinute, 2, minute},
-        {offsets::kHeading, 4, &next.HeadingRaw},
-        {offsets::kVisibility, 2, &next.VisibilityRaw},
-        {offsets::kQnh, 2, &next.QnhRaw},
-        {offsets::kWindDirection, 2, &next.WindDirectionRaw},
-        {offsets::kWindSpeed, 2, &next.WindSpeedRaw},
-        {offsets::kVariation, 2, &next.VariationRaw},
-        {offsets::kTemperature, 2, &next.TemperatureRaw},
-        {offsets::kCloudCover, 2, &next.CloudCoverRaw},
-        {offsets::kFuelTanks, 60, next.FuelTanks.data()},
-        {offsets::kAltitudeFraction, 4, &next.AltitudeFraction},
-        {offsets::kAltitudeMetres, 4, &next.AltitudeMetres},
-        {offsets::kGpsDistance, 8, &next.GpsDistance6048},
-        {offsets::kGpsIdent6081, 6, next.GpsIdent6081.data()},
-        {offsets::kGpsIdent60A4, 6, next.GpsIdent60A4.data()},
-        {offsets::kGps60E4, 4, &next.GpsValue60E4},
-        {offsets::kGps60E8, 4, &next.GpsValue60E8},
-        {offsets::kGps6120, 4, &next.GpsValue6120},
-        {offsets::kGps616C, 4, &next.GpsValue616C},
-        {offsets::kGps6198, 4, &next.GpsValue6198},
-        {offsets::kGps619C, 4, &next.GpsValue619C},
+        into(offsets::kClockHour, hour),
+        into(offsets::kClockMinute, minute),
+        into(offsets::kHeading, next.HeadingRaw),
+        into(offsets::kVisibility, next.VisibilityRaw),
+        into(offsets::kQnh, next.QnhRaw),
+        into(offsets::kWindDirection, next.WindDirectionRaw),
+        into(offsets::kWindSpeed, next.WindSpeedRaw),
+        into(offsets::kVariation, next.VariationRaw),
+        into(offsets::kTemperature, next.TemperatureRaw),
+        into(offsets::kCloudCover, next.CloudCoverRaw),
+        into(offsets::kFuelTanks, next.FuelTanks),
+        into(offsets::kAltitudeFraction, next.AltitudeFraction),
+        into(offsets::kAltitudeMetres, next.AltitudeMetres),
+        into(offsets::kGpsDistance, next.GpsDistance6048),
+        into(offsets::kGpsIdent6081, next.GpsIdent6081),
+        into(offsets::kGpsIdent60A4, next.GpsIdent60A4),
+        into(offsets::kGps60E4, next.GpsValue60E4),
+        into(offsets::kGps60E8, next.GpsValue60E8),
+        into(offsets::kGps6120, next.GpsValue6120),
+        into(offsets::kGps616C, next.GpsValue616C),
+        into(offsets::kGps6198, next.GpsValue6198),
+        into(offsets::kGps619C, next.GpsValue619C),
     };
     for (const Read& r : reads) link_.QueueIpcRead(r.offset, r.size, r.destination, ipcResult_);
     if (link_.ProcessIpcQueue(ipcResult_)) {

@@ -76,11 +76,6 @@ void InProcessSimulator::Set(const std::string& assignment) {
     OnServerThread([&] { state_->Apply(parsed); });
 }
 
-void InProcessSimulator::WriteBytes(std::uint32_t offset, const std::vector<std::uint8_t>& bytes) {
-    if (!OffsetSpace::Contains(offset, bytes.size())) throw common::errors::RangeCheck();
-    OnServerThread([&] { state_->Apply({offset, bytes}); });
-}
-
 std::vector<std::uint8_t> InProcessSimulator::ReadBytes(std::uint32_t offset, std::uint32_t size) {
     if (!OffsetSpace::Contains(offset, size)) throw common::errors::RangeCheck();
     std::vector<std::uint8_t> bytes(size);

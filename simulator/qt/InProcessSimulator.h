@@ -55,7 +55,6 @@ class InProcessSimulator {
     // bytes as the simulator would: arms no slot, shows no message. Throws
     // RuntimeError for a bad assignment.
     void Set(const std::string& assignment);
-    void WriteBytes(std::uint32_t offset, const std::vector<std::uint8_t>& bytes);
     std::vector<std::uint8_t> ReadBytes(std::uint32_t offset, std::uint32_t size);
     std::uint64_t ReadUnsigned(std::uint32_t offset, std::uint32_t size);  // little-endian
 

@@ -17,12 +17,14 @@ namespace simulator {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using ipc::wire::kModuleName;
+using ipc::wire::kNetworkClientName;
 
 // The client's far side in memory: the simulator stand-in's state answers
 // every request at once, unless a test takes over with `respond`. Nothing
 // here waits, so a silent server costs no time.
 struct FakeWire {
-    std::set<std::string> servers{"UIPCMAIN"};
+    std::set<std::string> servers{kModuleName};
     SimulatorState simulator;
     // Bytes sent back for a request body; by default the simulator's answer.
     std::function<Bytes(const Bytes& body)> respond;
@@ -109,6 +111,15 @@ TEST(IpcResultTextTest, GivesTheStatusTextOfEveryCodeAndNothingOutside) {
     EXPECT_EQ(ipc::IpcResultText(16), "");
 }
 
+// The names are the module's own, whatever the rest of the tests call them.
+TEST(IpcNamesTest, AreTheModulesWindowClassesMessageAndAreaNames) {
+    EXPECT_EQ(ipc::IpcClientOptions{}.serverNames,
+              (std::vector<std::string>{"UIPCMAIN", "FS98MAIN"}));
+    EXPECT_STREQ(ipc::wire::kMessageName, "FsasmLib:IPC");
+    EXPECT_EQ(ipc::wire::AreaName(0x1A2C, 1), "FsasmLib:IPC:1A2C:1");
+    EXPECT_EQ(ipc::wire::AreaName(0xFFFFFFFF, 0xAB0), "FsasmLib:IPC:FFFFFFFF:AB0");
+}
+
 TEST_F(IpcClientTest, OpenReportsHowTheLinkCouldNotBeMade) {
     struct Case {
         const char* what;
@@ -127,24 +138,31 @@ TEST_F(IpcClientTest, OpenReportsHowTheLinkCouldNotBeMade) {
     const auto silent = [](const Bytes&) { return Bytes{}; };
     const auto refusing = [](const Bytes& body) { return SimulatorState::Refusal(body); };
     const Case cases[] = {
-        {"first name answers", {"UIPCMAIN", "FS98MAIN"}, {}, 0, {}, false, 0, "UIPCMAIN"},
-        {"second name answers", {"FS98MAIN"}, {}, 0, {}, false, 0, "FS98MAIN"},
-        {"requested version present", {"UIPCMAIN"}, {}, 7, {}, false, 0, "UIPCMAIN"},
+        {"first name answers", {kModuleName, kNetworkClientName}, {}, 0, {}, false, 0, kModuleName},
+        {"second name answers", {kNetworkClientName}, {}, 0, {}, false, 0, kNetworkClientName},
+        {"requested version present", {kModuleName}, {}, 7, {}, false, 0, kModuleName},
         {"no server", {}, {}, 0, {}, false, ipc::kNoServer, ""},
-        {"old interface, first name", {"UIPCMAIN"}, old, 0, {}, false, ipc::kWrongVersion, ""},
-        {"foreign server, first name", {"UIPCMAIN"}, foreign, 0, {}, false, ipc::kWrongVersion, ""},
+        {"old interface, first name", {kModuleName}, old, 0, {}, false, ipc::kWrongVersion, ""},
+        {"foreign server, first name",
+         {kModuleName},
+         foreign,
+         0,
+         {},
+         false,
+         ipc::kWrongVersion,
+         ""},
         {"old interface, second name",
-         {"FS98MAIN"},
+         {kNetworkClientName},
          old,
          0,
          {},
          false,
          ipc::kWrongVersionOnSecondName,
          ""},
-        {"other simulator version", {"UIPCMAIN"}, {}, 8, {}, false, ipc::kSimNotRequested, ""},
-        {"handshake unanswered", {"UIPCMAIN"}, {}, 0, silent, false, ipc::kTimedOut, ""},
-        {"handshake undeliverable", {"UIPCMAIN"}, {}, 0, {}, true, ipc::kSendFailed, ""},
-        {"handshake refused", {"UIPCMAIN"}, {}, 0, refusing, false, ipc::kBadData, ""},
+        {"other simulator version", {kModuleName}, {}, 8, {}, false, ipc::kSimNotRequested, ""},
+        {"handshake unanswered", {kModuleName}, {}, 0, silent, false, ipc::kTimedOut, ""},
+        {"handshake undeliverable", {kModuleName}, {}, 0, {}, true, ipc::kSendFailed, ""},
+        {"handshake refused", {kModuleName}, {}, 0, refusing, false, ipc::kBadData, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,7 +191,7 @@ TEST(IpcClientSetUpTest, AFailedSetUpEndsTheOpeningWithItsCode) {
         int* tries;
         std::int32_t Attach(const std::string& name) override {
             attached->push_back(name);
-            return name == "UIPCMAIN" ? ipc::kNoServer : code;
+            return name == kModuleName ? ipc::kNoServer : code;
         }
         void Detach() override {}
         TryOutcome Try(std::vector<std::uint8_t>&, const std::vector<Room>&,
@@ -192,12 +210,12 @@ TEST(IpcClientSetUpTest, AFailedSetUpEndsTheOpeningWithItsCode) {
         exchange->attached = &attached;
         exchange->tries = &tries;
         ipc::IpcClientOptions options = FastOptions();
-        options.serverNames = {"UIPCMAIN", "FS98MAIN", "THIRD"};
+        options.serverNames = {kModuleName, kNetworkClientName, "THIRD"};
         ipc::IpcClient client(std::move(exchange), options);
         std::int32_t result = -1;
         EXPECT_FALSE(client.OpenIpcLink(0, result));
         EXPECT_EQ(result, code);
-        EXPECT_EQ(attached, (std::vector<std::string>{"UIPCMAIN", "FS98MAIN"}));
+        EXPECT_EQ(attached, (std::vector<std::string>{kModuleName, kNetworkClientName}));
         EXPECT_EQ(tries, 0);
         EXPECT_FALSE(client.IsOpen());
     }

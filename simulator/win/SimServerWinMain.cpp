@@ -1,8 +1,7 @@
 // simserver.exe: the simulator stand-in on Windows. Serves the recorder's
 // link as the simulator's interface module does, behind a hidden top-level
-// window of class "UIPCMAIN" (or "FS98MAIN"), plays a scenario, prints every
-// on-screen message as "MSG <text>" on standard output and takes hot keys
-// from standard input.
+// window of the module's class (or its network client's); its options and
+// console are SimServerStartUp's.
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -14,38 +13,22 @@
 // clang-format on
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "common/core/RuntimeError.h"
 #include "fsuipc/core/IpcProtocol.h"
-#include "simulator/core/Scenario.h"
+#include "simulator/core/SimServerStartUp.h"
 #include "simulator/core/SimulatorState.h"
 #include "simulator/core/StandInConsole.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: simserver [--class NAME] [--scenario FILE] [--interface-version HEX]\n"
-    "                 [--no-answer | --answer-zero]\n"
-    "Simulator stand-in: serves the recorder's link and prints each on-screen message as\n"
-    "\"MSG <text>\". Keys on standard input, each followed by Enter: w presses the waypoint\n"
-    "key, e the end key, q quits.\n"
-    "  --class NAME               window class to serve under: UIPCMAIN (default) or FS98MAIN\n"
-    "  --scenario FILE            play the scenario in FILE\n"
-    "  --interface-version HEX    the module version shown at 0x3304\n"
-    "  --no-answer                take every request and never answer it\n"
-    "  --answer-zero              answer every request with 0, doing nothing\n";
-
 constexpr UINT_PTR kScenarioTimer = 1;
 constexpr UINT kScenarioTickMs = 50;
 constexpr UINT kKeysMessage = WM_APP + 1;
 
-enum class Answering { Normally, Never, Zero };
+using simulator::Answering;
 
 struct StandIn {
     simulator::SimulatorState* state = nullptr;
@@ -54,11 +37,6 @@ struct StandIn {
     HANDLE quit = nullptr;  // set once q is typed, also while a request is held
 };
 StandIn g_standIn;
-
-void Note(const std::string& text) {
-    std::fprintf(stderr, "simserver: %s\n", text.c_str());
-    std::fflush(stderr);
-}
 
 // What the module does with one request: the area named by the atom, walked
 // and served in place, released again before the answer.
@@ -140,92 +118,56 @@ std::string Utf8(const wchar_t* text) {
 }
 
 // The arguments main() is given are in the ANSI code page, which cannot hold
-// every folder name; the cores take paths as UTF-8.
+// every folder name; the cores take paths as UTF-8. Without the program's name.
 std::vector<std::string> Arguments() {
     int count = 0;
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> arguments;
     if (wide == nullptr) return arguments;
-    for (int i = 0; i < count; ++i) arguments.push_back(Utf8(wide[i]));
+    for (int i = 1; i < count; ++i) arguments.push_back(Utf8(wide[i]));
     LocalFree(wide);
     return arguments;
 }
 
-}  // namespace
-
-int main() {
-    const std::vector<std::string> arguments = Arguments();
-    std::string className = "UIPCMAIN";
-    std::string scenarioPath;
-    simulator::SimulatorVersions versions;
-    Answering answering = Answering::Normally;
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::string& arg = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (arg == "--class" && hasValue) {
-            className = arguments[++i];
-        } else if (arg == "--scenario" && hasValue) {
-            scenarioPath = arguments[++i];
-        } else if (arg == "--interface-version" && hasValue) {
-            versions.interfaceVersion =
-                static_cast<std::uint32_t>(std::strtoul(arguments[++i].c_str(), nullptr, 16));
-        } else if (arg == "--no-answer") {
-            answering = Answering::Never;
-        } else if (arg == "--answer-zero") {
-            answering = Answering::Zero;
-        } else {
-            std::fputs(kUsage, arg == "--help" ? stdout : stderr);
-            return arg == "--help" ? 0 : 2;
-        }
-    }
-
-    std::vector<simulator::ScenarioStep> scenario;
-    if (!scenarioPath.empty()) {
-        try {
-            scenario = simulator::LoadScenario(scenarioPath);
-        } catch (const common::RuntimeError& e) {
-            std::fprintf(stderr, "simserver: %s: %s\n", scenarioPath.c_str(), e.what());
-            return 2;
-        }
-    }
-
-    simulator::SimulatorState state(versions, std::move(scenario));
-    state.SetMessageSink([](const std::string& text) {
-        std::printf("%s\n", simulator::MessageLine(text).c_str());
-        std::fflush(stdout);
-    });
-    state.SetNoteSink(Note);
-    g_standIn.state = &state;
-    g_standIn.answering = answering;
-    g_standIn.quit = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    g_standIn.message = RegisterWindowMessageA("FsasmLib:IPC");
-    if (g_standIn.message == 0 || g_standIn.quit == nullptr) {
-        Note("cannot register the link's message");
-        return 1;
-    }
-
-    // Two modules under one class would split the clients between them.
+// The module's window: top-level, never shown, and the only one of its class,
+// since two modules under one class would split the clients between them.
+HWND MakeModuleWindow(const std::string& className) {
+    using simulator::SimServerNote;
     if (FindWindowExA(nullptr, nullptr, className.c_str(), nullptr) != nullptr) {
-        Note("another module already serves \"" + className + "\"");
-        return 1;
+        SimServerNote("another module already serves \"" + className + "\"");
+        return nullptr;
     }
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = className.c_str();
     if (RegisterClassA(&windowClass) == 0) {
-        Note("cannot register the window class \"" + className + "\"");
-        return 1;
+        SimServerNote("cannot register the window class \"" + className + "\"");
+        return nullptr;
     }
-    // Top-level and never shown.
     HWND window = CreateWindowExA(0, className.c_str(), "simserver", WS_OVERLAPPED, 0, 0, 0, 0,
                                   nullptr, nullptr, windowClass.hInstance, nullptr);
-    if (window == nullptr) {
-        Note("cannot create the window \"" + className + "\"");
+    if (window == nullptr) SimServerNote("cannot create the window \"" + className + "\"");
+    return window;
+}
+
+}  // namespace
+
+int main() {
+    simulator::SimServerStart start = simulator::StartSimServer(Arguments());
+    if (!start.state) return start.exitCode;
+    g_standIn.state = start.state.get();
+    g_standIn.answering = start.options.answering;
+    g_standIn.quit = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    g_standIn.message = RegisterWindowMessageA(ipc::wire::kMessageName);
+    if (g_standIn.message == 0 || g_standIn.quit == nullptr) {
+        simulator::SimServerNote("cannot register the link's message");
         return 1;
     }
+    HWND window = MakeModuleWindow(start.options.name);
+    if (window == nullptr) return 1;
     SetTimer(window, kScenarioTimer, kScenarioTickMs, nullptr);
-    Note("serving \"" + className + "\"; " + simulator::kStandInKeysHelp);
+    simulator::NoteServing(start.options.name);
 
     std::thread(ReadKeys, window).detach();
     MSG message;

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "fsuipc/core/IpcProtocol.h"
+
 namespace ipc {
 
 class StandInProcess {
@@ -146,7 +148,7 @@ class StandInProcess {
         }
     }
 
-    std::string className_ = "UIPCMAIN";
+    std::string className_ = ipc::wire::kModuleName;
     PROCESS_INFORMATION process_{};
     HANDLE input_ = nullptr;
     HANDLE output_ = nullptr;

@@ -12,6 +12,7 @@
 
 #include "common/tests/ScratchFolder.h"
 #include "fsuipc/core/IpcLink.h"
+#include "fsuipc/core/IpcProtocol.h"
 #include "fsuipc/win/WindowsIpcLink.h"
 #include "simulator/core/SimValues.h"
 #include "simulator/core/SimulatorState.h"
@@ -58,16 +59,19 @@ TEST(WindowsLinkTest, OpeningFindsTheModuleAndChecksItsVersion) {
         std::int32_t code;
     };
     const Case cases[] = {
-        {"the module's window", {"--class", "UIPCMAIN"}, 0, ipc::kOkay},
-        {"the network client's window", {"--class", "FS98MAIN"}, 0, ipc::kOkay},
-        {"the simulator version asked for", {"--class", "UIPCMAIN"}, 7, ipc::kOkay},
-        {"another simulator version", {"--class", "UIPCMAIN"}, 9, ipc::kSimNotRequested},
+        {"the module's window", {"--class", ipc::wire::kModuleName}, 0, ipc::kOkay},
+        {"the network client's window", {"--class", ipc::wire::kNetworkClientName}, 0, ipc::kOkay},
+        {"the simulator version asked for", {"--class", ipc::wire::kModuleName}, 7, ipc::kOkay},
+        {"another simulator version",
+         {"--class", ipc::wire::kModuleName},
+         9,
+         ipc::kSimNotRequested},
         {"too old behind UIPCMAIN",
-         {"--class", "UIPCMAIN", "--interface-version", "19980004"},
+         {"--class", ipc::wire::kModuleName, "--interface-version", "19980004"},
          0,
          ipc::kWrongVersion},
         {"too old behind FS98MAIN",
-         {"--class", "FS98MAIN", "--interface-version", "19980004"},
+         {"--class", ipc::wire::kNetworkClientName, "--interface-version", "19980004"},
          0,
          ipc::kWrongVersionOnSecondName},
         {"the oldest usable", {"--interface-version", "19980005"}, 0, ipc::kOkay},

@@ -51,6 +51,9 @@ class SimServerProgramTest : public QObject {
     void printsEachMessageAtOnceAndTakesKeys();
     void servesOnWhenStandardInputIsClosed();
     void aBadScenarioLineStopsItAtStart();
+    void answersAsItIsTold_data();
+    void answersAsItIsTold();
+    void aWrongOptionShowsTheUsage();
 
   private:
     QString WriteScenario(const QByteArray& text);
@@ -145,6 +148,33 @@ void SimServerProgramTest::aBadScenarioLineStopsItAtStart() {
     const QString error = QString::fromLocal8Bit(process_.readAllStandardError());
     QVERIFY2(error.contains(scenario + ": line 3: 'Wind' is not a sampled value"),
              qPrintable(error));
+}
+
+void SimServerProgramTest::answersAsItIsTold_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("code");
+    QTest::newRow("never") << "--no-answer" << int{ipc::kTimedOut};
+    QTest::newRow("refusing") << "--answer-zero" << int{ipc::kBadData};
+}
+
+void SimServerProgramTest::answersAsItIsTold() {
+    QFETCH(QString, option);
+    QFETCH(int, code);
+    QVERIFY(Start({"--name", name_, option}));
+    auto link = ipc::MakeLocalSocketIpcLink(Quick(name_));
+    std::int32_t result = -1;
+    QVERIFY(!link->OpenIpcLink(0, result));
+    QCOMPARE(result, code);
+}
+
+void SimServerProgramTest::aWrongOptionShowsTheUsage() {
+    process_.start(SIMSERVER_PATH, {"--name", name_, "--port", "80"});
+    QVERIFY(process_.waitForFinished(5000));
+    QCOMPARE(process_.exitCode(), 2);
+    QVERIFY(process_.readAllStandardOutput().isEmpty());
+    const QByteArray error = process_.readAllStandardError();
+    QVERIFY2(error.contains("unknown option \"--port\"") && error.contains("Usage: simserver"),
+             error.constData());
 }
 
 }  // namespace simulator
