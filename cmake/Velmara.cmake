@@ -32,6 +32,18 @@ function(velmara_core_library name)
   add_dependencies(${name} ${name}_noqt)
 endfunction()
 
+# Code that differs by platform sits in a pair of files, X_posix.cpp and
+# X_win.cpp (X_posix_test.cpp and X_win_test.cpp for tests), behind one
+# header; of the files in `var` only those of the platform built for stay.
+function(velmara_platform_files var)
+  if(WIN32)
+    list(FILTER ${var} EXCLUDE REGEX "_posix(_test)?\\.cpp$")
+  else()
+    list(FILTER ${var} EXCLUDE REGEX "_win(_test)?\\.cpp$")
+  endif()
+  set(${var} ${${var}} PARENT_SCOPE)
+endfunction()
+
 # Every test ends: a hung one is stopped after its TIMEOUT in seconds, which
 # a suite that runs long sets well above its own run time. The default leaves
 # ample room for a GoogleTest case, a Qt Test class, or a cross-built suite
@@ -108,6 +120,7 @@ function(velmara_subsystem)
     list(APPEND ARG_TEST_LINKS ${sub}_test_fixtures)
   endif()
   file(GLOB core_src CONFIGURE_DEPENDS ${dir}/core/*.cpp)
+  velmara_platform_files(core_src)
   if(ARG_CORE AND core_src)
     velmara_core_library(${ARG_CORE} SOURCES ${core_src} LINKS common ${ARG_CORE_LINKS})
   endif()
@@ -120,6 +133,7 @@ function(velmara_subsystem)
     endif()
   endif()
   file(GLOB unit_tests CONFIGURE_DEPENDS ${dir}/tests/*_test.cpp ${dir}/tests/*.h)
+  velmara_platform_files(unit_tests)
   if(unit_tests AND TARGET ${ARG_CORE})
     velmara_gtest(${sub}_tests SOURCES ${unit_tests} LINKS ${ARG_CORE} ${ARG_TEST_LINKS})
   endif()
@@ -127,6 +141,7 @@ function(velmara_subsystem)
     return()
   endif()
   file(GLOB qt_src CONFIGURE_DEPENDS ${dir}/qt/*.cpp ${dir}/qt/*.h ${dir}/qt/*.qrc)
+  velmara_platform_files(qt_src)
   if(ARG_QT AND qt_src)
     add_library(${ARG_QT} STATIC ${qt_src})
     target_link_libraries(${ARG_QT} PUBLIC velmara_options common_qt ${ARG_QT_LINKS})

@@ -15,7 +15,7 @@ class FileServices {
     // it; its full path, or "" when it cannot be made.
     virtual std::string NewTempFile() = 0;
     // Copies over an existing target without asking; false on failure.
-    virtual bool CopyFile(const std::string& from, const std::string& to) = 0;
+    virtual bool CopyFileOver(const std::string& from, const std::string& to) = 0;
     // Moves the file to the trash; false on failure.
     virtual bool DeleteToTrash(const std::string& path) = 0;
 };

@@ -11,27 +11,8 @@
 #include <utility>
 
 #include "common/core/FileCalls.h"
+#include "common/core/LineFilePlatform.h"
 #include "common/core/RuntimeError.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-// <windows.h> names its own ReplaceFile.
-#undef ReplaceFile
-#include <sys/stat.h>
-#else
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace common {
 
@@ -104,129 +85,6 @@ Lines LoadLines(const std::string& path) {
 
 namespace {
 
-// What a save asks of the system, for Windows and for the others; the rest of
-// the save is the same everywhere.
-#ifdef _WIN32
-
-// The Windows C runtime ignores fopen's "x" and would empty an existing file,
-// so the exclusive create is asked of _wopen itself.
-std::FILE* OpenNew(const fs::path& p) {
-    const int fd =
-        _wopen(p.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0) return nullptr;
-    std::FILE* f = _fdopen(fd, "wb");
-    if (!f) _close(fd);
-    return f;
-}
-
-bool SyncFile(std::FILE* f, const fs::path& /*name*/) {
-    return _commit(_fileno(f)) == 0;
-}
-
-std::error_code SystemRename(const fs::path& from, const fs::path& to) {
-    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return {};
-    return {static_cast<int>(::GetLastError()), std::system_category()};
-}
-
-// Written through, a rename has its folder's entry on disk when it returns.
-void SyncFolder(const fs::path& /*folder*/) {}
-
-void TakeOverRights(std::FILE* /*f*/, const fs::path& made, const fs::path& from) {
-    std::error_code ec;
-    const auto status = fs::status(from, ec);
-    if (!ec) fs::permissions(made, status.permissions(), ec);
-}
-
-bool SystemRefusesWrite(const fs::path& file) {
-    return _waccess(file.c_str(), 2) != 0 && errno == EACCES;
-}
-
-// Another program that holds the file open without letting it be deleted (an
-// editor, a viewer) keeps a rename from taking its place, and a second name
-// made for the file meanwhile could not be removed again while it is held.
-bool HeldOpenElsewhere(const fs::path& file) {
-    const HANDLE h =
-        ::CreateFileW(file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_SHARING_VIOLATION;
-    ::CloseHandle(h);
-    return false;
-}
-
-unsigned long ThisProcess() {
-    return ::GetCurrentProcessId();
-}
-
-bool ProcessIsAlive(unsigned long pid) {
-    const HANDLE h = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
-    // A process this user may not open is alive all the same.
-    if (!h) return ::GetLastError() != ERROR_INVALID_PARAMETER;
-    const bool running = ::WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
-    ::CloseHandle(h);
-    return running;
-}
-
-#else
-
-std::FILE* OpenNew(const fs::path& p) {
-    return std::fopen(p.c_str(), "wbx");
-}
-
-bool SyncFile(std::FILE* f, const fs::path& /*name*/) {
-    return ::fsync(fileno(f)) == 0;
-}
-
-std::error_code SystemRename(const fs::path& from, const fs::path& to) {
-    if (::rename(from.c_str(), to.c_str()) == 0) return {};
-    return {errno, std::generic_category()};
-}
-
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    if (::fsync(fd) != 0) {
-        // Some file systems cannot flush a folder; the rename stands either way.
-    }
-    ::close(fd);
-}
-
-// An administrator may give the new file the old one's owner; anyone else may
-// at least keep the group of a file they share.
-void TakeOverRights(std::FILE* f, const fs::path& /*made*/, const fs::path& from) {
-    struct stat st {};
-    if (::stat(from.c_str(), &st) != 0) return;
-    const int fd = fileno(f);
-    // A change of owner clears the set-id bits, so the mode comes after it.
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0 &&
-        ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
-        // Neither may be changed: the file stays this user's.
-    }
-    if (::fchmod(fd, st.st_mode & 07777) != 0) {
-        // The rights this user's files get by default stay.
-    }
-}
-
-bool SystemRefusesWrite(const fs::path& file) {
-    return ::access(file.c_str(), W_OK) != 0 && errno == EACCES;
-}
-
-// Here a file that others hold open is replaced all the same.
-bool HeldOpenElsewhere(const fs::path& /*file*/) {
-    return false;
-}
-
-unsigned long ThisProcess() {
-    return static_cast<unsigned long>(::getpid());
-}
-
-bool ProcessIsAlive(unsigned long pid) {
-    // Signal 0 only asks; a process of another user answers EPERM.
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
-
-#endif
-
 std::error_code SystemLink(const fs::path& file, const fs::path& name) {
     std::error_code ec;
     fs::create_hard_link(file, name, ec);
@@ -236,7 +94,8 @@ std::error_code SystemLink(const fs::path& file, const fs::path& name) {
 }  // namespace
 
 FileCalls& SaveFileCalls() {
-    static FileCalls calls{SystemRename, SystemLink, SyncFile, SyncFolder};
+    static FileCalls calls{platform::SystemRename, SystemLink, platform::SyncFile,
+                           platform::SyncFolder};
     return calls;
 }
 
@@ -254,8 +113,8 @@ fs::path FolderOf(const fs::path& file) {
 fs::path NameBeside(const fs::path& file) {
     static std::mt19937_64 rng{std::random_device{}()};
     fs::path name = file;
-    name +=
-        ".~" + std::to_string(ThisProcess()) + "." + std::to_string(rng() % 100000000ULL) + ".tmp";
+    name += ".~" + std::to_string(platform::ThisProcess()) + "." +
+            std::to_string(rng() % 100000000ULL) + ".tmp";
     return name;
 }
 
@@ -290,7 +149,7 @@ void RemoveLeftoversBeside(const fs::path& file) {
     for (fs::directory_iterator it(FolderOf(file), ec), end; !ec && it != end; it.increment(ec)) {
         const auto owner = ScratchOwner(it->path(), file);
         std::error_code removed;
-        if (owner && !ProcessIsAlive(*owner)) fs::remove(it->path(), removed);
+        if (owner && !platform::ProcessIsAlive(*owner)) fs::remove(it->path(), removed);
     }
 }
 
@@ -337,12 +196,12 @@ Temporary WriteBeside(const fs::path& file, std::string_view bytes, const fs::pa
     std::FILE* f = nullptr;
     for (int attempt = 0; attempt < kNameTries && !f; ++attempt) {
         made = NameBeside(file);
-        f = OpenNew(made);
+        f = platform::OpenNew(made);
         if (!f && errno != EEXIST) break;
     }
     if (!f) throw errors::CannotCreateFile(shown);
     Temporary temp(made);
-    if (rightsOf) TakeOverRights(f, made, *rightsOf);
+    if (rightsOf) platform::TakeOverRights(f, made, *rightsOf);
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     // A text smaller than the stream's buffer first meets a full disk here.
     ok = std::fflush(f) == 0 && ok;
@@ -374,7 +233,7 @@ fs::path FileNamedBy(const std::string& path) {
 bool IsReadOnly(const fs::path& file, fs::perms perms) {
     constexpr auto anyWrite =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    return (perms & anyWrite) == fs::perms::none || SystemRefusesWrite(file);
+    return (perms & anyWrite) == fs::perms::none || platform::SystemRefusesWrite(file);
 }
 
 // Whether two names are one entry: one file under two names, or one symbolic
@@ -436,7 +295,7 @@ void PutInPlace(Temporary& text, const fs::path& target, const std::string& show
                 Durability durability) {
     if (const std::error_code ec = text.MoveOnto(target)) {
         // Another program took hold of the file while the text was written.
-        if (HeldOpenElsewhere(target)) throw errors::CannotCreateFile(shown);
+        if (platform::HeldOpenElsewhere(target)) throw errors::CannotCreateFile(shown);
         throw errors::StreamWrite();
     }
     if (durability == Durability::kFlushed) SaveFileCalls().syncFolder(FolderOf(target));
@@ -444,14 +303,14 @@ void PutInPlace(Temporary& text, const fs::path& target, const std::string& show
 
 }  // namespace
 
-void ReplaceFile(const std::string& path, std::string_view bytes, const std::string& backup,
-                 Durability durability) {
+void ReplaceFileWhole(const std::string& path, std::string_view bytes, const std::string& backup,
+                      Durability durability) {
     const fs::path target = FileNamedBy(path);
     std::error_code ec;
     const auto existing = fs::status(target, ec);
     const bool replacing = !ec && fs::exists(existing);
     if (replacing && (fs::is_directory(existing) || IsReadOnly(target, existing.permissions()) ||
-                      HeldOpenElsewhere(target)))
+                      platform::HeldOpenElsewhere(target)))
         throw errors::CannotCreateFile(path);
     const fs::path backupPath = fs::u8path(backup);
     // A backup that is the file itself keeps nothing.
@@ -489,7 +348,7 @@ void ReplaceFile(const std::string& path, std::string_view bytes, const std::str
 }
 
 void SaveLines(const std::string& path, const Lines& lines, Durability durability) {
-    ReplaceFile(path, JoinLines(lines), {}, durability);
+    ReplaceFileWhole(path, JoinLines(lines), {}, durability);
 }
 
 }  // namespace common

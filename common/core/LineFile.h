@@ -62,8 +62,8 @@ enum class Durability { kFlushed, kCached };
 // The scratch files beside the file and its backup carry the number of the
 // process that made them; a save removes those that saves of the same file
 // left when their process died, and leaves those of a live one alone.
-void ReplaceFile(const std::string& path, std::string_view bytes, const std::string& backup = {},
-                 Durability durability = Durability::kFlushed);
+void ReplaceFileWhole(const std::string& path, std::string_view bytes,
+                      const std::string& backup = {}, Durability durability = Durability::kFlushed);
 void SaveLines(const std::string& path, const Lines& lines,
                Durability durability = Durability::kFlushed);
 

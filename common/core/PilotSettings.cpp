@@ -1,17 +1,6 @@
 #include "common/core/PilotSettings.h"
 
-#include <cstdlib>
-
 namespace common {
-
-std::string DefaultFolder() {
-#ifdef _WIN32
-    return "C:\\";
-#else
-    const char* home = std::getenv("HOME");
-    return home && *home ? home : "/";
-#endif
-}
 
 void LoadPilotSettings(SettingsStore& store, PilotSettings& loaded,
                        const std::string& defaultFolder) {

@@ -3,26 +3,12 @@
 #include <filesystem>
 
 #include "common/core/RuntimeError.h"
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "conversion/core/PlanFileOpen.h"
 
 namespace conversion {
 
 PlanFile::PlanFile(const std::string& path) {
-    const std::filesystem::path name = std::filesystem::u8path(path);
-#ifdef _WIN32
-    // The wide name keeps a folder outside the ANSI code page.
-    file_ = ::_wfopen(name.c_str(), L"wb");
-#else
-    // Never through a link at the name: it would carry the plan into
-    // whatever file the link names.
-    const int fd =
-        ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0 && !(file_ = ::fdopen(fd, "wb"))) ::close(fd);
-#endif
+    file_ = OpenPlanFile(std::filesystem::u8path(path));
     if (!file_) throw common::errors::CannotCreateFile(path);
 }
 

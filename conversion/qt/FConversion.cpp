@@ -206,7 +206,7 @@ void TFConvert::LMDSpeedButton1Click() {
     if (!target) return;
     // A copy that fails keeps the converted plan where it is, so the pilot
     // can try again; only a plan that is safely copied goes to the trash.
-    if (!context_.files.CopyFile(output_.OutFile, *target)) {
+    if (!context_.files.CopyFileOver(output_.OutFile, *target)) {
         context_.dialogs.ShowError(common::errors::CannotCreateFile(*target).what());
         return;
     }
@@ -217,7 +217,7 @@ void TFConvert::LMDSpeedButton2Click() {
     if (ToFs2000()) SaveDialog1.initialDir = context_.settings.FS2k4dir;
     SaveDialog1.fileName.clear();
     const auto target = context_.dialogs.SaveFileName(SaveDialog1);
-    if (target) common::ReplaceFile(*target, memoBytes_.Bytes());
+    if (target) common::ReplaceFileWhole(*target, memoBytes_.Bytes());
 }
 
 bool TFConvert::ToFs2000() const {

@@ -77,7 +77,7 @@ class FakeFileServices : public common::FileServices {
 
     std::string TempFolder() override { return temp_; }
     std::string NewTempFile() override { return {}; }
-    bool CopyFile(const std::string& from, const std::string& to) override {
+    bool CopyFileOver(const std::string& from, const std::string& to) override {
         copies.push_back({from, to});
         if (refuseCopies) return false;
         std::error_code ec;

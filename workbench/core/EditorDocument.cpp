@@ -34,7 +34,7 @@ common::Lines LoadDocument(const std::string& path) {
 }
 
 void SaveDocument(const std::string& path, const common::Lines& lines) {
-    common::ReplaceFile(path, common::JoinLines(lines), BackupPath(path));
+    common::ReplaceFileWhole(path, common::JoinLines(lines), BackupPath(path));
 }
 
 common::FileDialogOptions OpenDialogOptions(const std::string& initialDir) {

@@ -138,15 +138,16 @@ std::string TDM::NewTempFile() {
     return common::PathToCore(QDir::toNativeSeparators(file.fileName()));
 }
 
-bool TDM::CopyFile(const std::string& from, const std::string& to) {
+bool TDM::CopyFileOver(const std::string& from, const std::string& to) {
     const QFileInfo source(common::PathFromCore(from));
     if (!source.isFile()) return false;
     const QString target = QFileInfo(common::PathFromCore(to)).absoluteFilePath();
     // Written through a temporary file renamed over the target, so a failed
     // copy leaves the old target whole instead of a short file.
     try {
-        common::ReplaceFile(common::PathToCore(target),
-                            common::ReadFileBytes(common::PathToCore(source.absoluteFilePath())));
+        common::ReplaceFileWhole(
+            common::PathToCore(target),
+            common::ReadFileBytes(common::PathToCore(source.absoluteFilePath())));
     } catch (const common::RuntimeError&) {
         return false;
     }

@@ -26,7 +26,7 @@ class TDM : public common::FileServices {
     // for them. "Cannot create file %s" only when no such folder can be made.
     std::string TempFolder() override;
     std::string NewTempFile() override;
-    bool CopyFile(const std::string& from, const std::string& to) override;
+    bool CopyFileOver(const std::string& from, const std::string& to) override;
     // Into the user's trash, made where the desktop looks for it when it is
     // missing; where no trash can be had the file is deleted outright.
     bool DeleteToTrash(const std::string& path) override;

@@ -67,7 +67,7 @@ class EditorSave : public ::testing::Test {
   protected:
     std::string Read(const std::string& name) { return common::ReadFileBytes(dir.File(name)); }
     void Write(const std::string& name, const std::string& bytes) {
-        common::ReplaceFile(dir.File(name), bytes);
+        common::ReplaceFileWhole(dir.File(name), bytes);
     }
     std::vector<std::string> Files() {
         std::vector<std::string> names;
@@ -413,7 +413,7 @@ TEST_F(EditorSave, SavingThroughALinkKeepsTheBackupBesideTheLink) {
         fs::create_directory(dir.File("data"));
         const std::string real = c.folder + "/real.log";
         fs::create_symlink(real, path);
-        common::ReplaceFile(real, "old\r\n");
+        common::ReplaceFileWhole(real, "old\r\n");
         fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
         Write("Report.BAK", "older\r\n");
 
@@ -438,7 +438,7 @@ TEST_F(EditorSave, ABackupCopyThatDoesNotFitChangesNothing) {
     const std::string path = dir.File("Report.log");
     const Versions versions = {{"old", common::JoinLines(Version('o', 160000))},
                                {"older", "older\r\n"}};
-    common::ReplaceFile(otherDisk.File("real.log"), versions[0].second);
+    common::ReplaceFileWhole(otherDisk.File("real.log"), versions[0].second);
     fs::create_symlink(otherDisk.File("real.log"), path);
     Write("Report.BAK", versions[1].second);
     // Checked once the limit is lifted: a failure reported under it could not

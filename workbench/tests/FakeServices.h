@@ -62,7 +62,7 @@ class FakeFiles : public common::FileServices {
         made.push_back(path);
         return path;
     }
-    bool CopyFile(const std::string& from, const std::string& to) override {
+    bool CopyFileOver(const std::string& from, const std::string& to) override {
         std::error_code ec;
         return std::filesystem::copy_file(from, to,
                                           std::filesystem::copy_options::overwrite_existing, ec);

@@ -193,7 +193,7 @@ TEST(FuelBlock, EstimatedVariantWorksOnTheFile) {
     EXPECT_EQ(common::ReadFileBytes(file), before);
 
     // Without a block the file is written back as it was, with CR LF ends.
-    common::ReplaceFile(file, "a\nb");
+    common::ReplaceFileWhole(file, "a\nb");
     WriteEstimatedFuelBlock(file, 60, 50);
     EXPECT_EQ(common::ReadFileBytes(file), "a\r\nb\r\n");
 

@@ -299,7 +299,7 @@ class FConversionTest : public QObject {
         };
         Desk d;
         for (const auto& c : cases) {
-            common::ReplaceFile(d.Saved("file"), c.bytes);
+            common::ReplaceFileWhole(d.Saved("file"), c.bytes);
             d.Choose(d.Saved("file"));
             d.dialogs.saveAnswers.push_back(d.Saved("copy"));
             d.Click("LMDSpeedButton2");
@@ -320,7 +320,7 @@ class FConversionTest : public QObject {
         const std::string mixed = "FP\rA\nB\r\nC";
         Desk d;
         d.page.show();
-        common::ReplaceFile(d.Saved("mixed.txt"), mixed);
+        common::ReplaceFileWhole(d.Saved("mixed.txt"), mixed);
         d.Choose(d.Saved("mixed.txt"));
         QPlainTextEdit* memo = d.Memo();
         const auto caretTo = [memo](int position) {

@@ -83,7 +83,7 @@ class DesktopMailClientTest : public QObject {
 
     QString Script(const std::string& name, const std::string& body) {
         const std::string path = dir.File(name);
-        common::ReplaceFile(path, "#!/bin/sh\n" + body + "\n");
+        common::ReplaceFileWhole(path, "#!/bin/sh\n" + body + "\n");
         QFile::setPermissions(QString::fromStdString(path),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return QString::fromStdString(path);
@@ -109,12 +109,13 @@ class DesktopMailClientTest : public QObject {
         const QString handler =
             Script("mail-handler.sh", "printf '%s' \"$1\" > '" + dir.File("address") + "'\nexit " +
                                           std::to_string(handlerExit));
-        common::ReplaceFile(data + "/applications/velmara-test-mail.desktop",
-                            "[Desktop Entry]\nType=Application\nName=Test mail\nExec=" +
-                                handler.toStdString() + " %u\nMimeType=x-scheme-handler/mailto;\n");
-        common::ReplaceFile(config + "/mimeapps.list",
-                            "[Default Applications]\n"
-                            "x-scheme-handler/mailto=velmara-test-mail.desktop\n");
+        common::ReplaceFileWhole(
+            data + "/applications/velmara-test-mail.desktop",
+            "[Desktop Entry]\nType=Application\nName=Test mail\nExec=" + handler.toStdString() +
+                " %u\nMimeType=x-scheme-handler/mailto;\n");
+        common::ReplaceFileWhole(config + "/mimeapps.list",
+                                 "[Default Applications]\n"
+                                 "x-scheme-handler/mailto=velmara-test-mail.desktop\n");
         env.Set("XDG_DATA_HOME", QByteArray::fromStdString(data));
         env.Set("XDG_CONFIG_HOME", QByteArray::fromStdString(config));
         env.Set("XDG_DATA_DIRS", QByteArray::fromStdString(dir.File("none")));

@@ -66,7 +66,7 @@ class TFViewTest : public QObject {
 
     std::string File(const std::string& name) const { return wb->scratch.File(name); }
     void Write(const std::string& name, const std::string& bytes) {
-        common::ReplaceFile(File(name), bytes);
+        common::ReplaceFileWhole(File(name), bytes);
     }
     std::string Read(const std::string& name) const { return common::ReadFileBytes(File(name)); }
     QPlainTextEdit* Memo() const { return page->findChild<QPlainTextEdit*>("LMDMemo1"); }

@@ -254,14 +254,14 @@ class FileServicesTest : public QObject {
         const QString target = scratch_.filePath("Chosen.fsn");
         Put(source, plan);
         Put(target, "an older, longer plan that must go entirely");
-        QVERIFY(dm.CopyFile(common::PathToCore(source), common::PathToCore(target)));
+        QVERIFY(dm.CopyFileOver(common::PathToCore(source), common::PathToCore(target)));
         QCOMPARE(Contents(target), plan);
         QCOMPARE(Contents(source), plan);
 
         // Relative names are taken from the working folder.
         const QString before = QDir::currentPath();
         QDir::setCurrent(scratch_.path());
-        const bool relative = dm.CopyFile("Velma.fsn", "Relative.fsn");
+        const bool relative = dm.CopyFileOver("Velma.fsn", "Relative.fsn");
         QDir::setCurrent(before);
         QVERIFY(relative);
         QCOMPARE(Contents(scratch_.filePath("Relative.fsn")), plan);
@@ -282,7 +282,7 @@ class FileServicesTest : public QObject {
             {"target folder missing", target, scratch_.filePath("no/such/Out.pln")},
         };
         for (const Case& c : cases) {
-            QVERIFY2(!dm.CopyFile(common::PathToCore(c.from), common::PathToCore(c.to)), c.why);
+            QVERIFY2(!dm.CopyFileOver(common::PathToCore(c.from), common::PathToCore(c.to)), c.why);
             QCOMPARE(Contents(target), QByteArray("kept"));
         }
     }
