@@ -12,6 +12,7 @@
 #include "common/qt/Latin1.h"
 #include "common/qt/QtSettingsStore.h"
 #include "common/tests/ScratchFolder.h"
+#include "common/tests/qt/FindChild.h"
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "recorder/qt/UConnectMain.h"
 #include "simulator/qt/InProcessSimulator.h"
@@ -54,20 +55,13 @@ std::string Fixture(const char* folder, const char* name) {
     return (std::filesystem::path(folder) / name).string();
 }
 
-template <typename T>
-T* Find(QObject* parent, const char* name) {
-    T* w = parent->findChild<T*>(QString::fromLatin1(name));
-    if (!w) qFatal("no widget %s", name);
-    return w;
-}
-
 void Click(QObject* parent, const char* name) {
-    QTest::mouseClick(Find<QAbstractButton>(parent, name), Qt::LeftButton);
+    QTest::mouseClick(common::FindChild<QAbstractButton>(parent, name), Qt::LeftButton);
 }
 
 // The pilot empties the edit and types.
 void Type(QObject* parent, const char* name, const char* text) {
-    auto* edit = Find<QLineEdit>(parent, name);
+    auto* edit = common::FindChild<QLineEdit>(parent, name);
     edit->clear();
     QTest::keyClicks(edit, text);
 }
@@ -173,7 +167,8 @@ class RoadOfOneFlight : public QObject {
             recorder.Timer1Timer();
             Click(&recorder, "LChiudi");
             QVERIFY(recorderDialogs.errors.empty());
-            QCOMPARE(Find<QLabel>(&recorder, "StatusPanel0")->text(), QStringLiteral("Closed"));
+            QCOMPARE(common::FindChild<QLabel>(&recorder, "StatusPanel0")->text(),
+                     QStringLiteral("Closed"));
             const common::Lines shown = common::LoadLines(Fixture(ROAD_FIXTURES, "FS98.messages"));
             QCOMPARE(sim.Messages(), shown);
         }

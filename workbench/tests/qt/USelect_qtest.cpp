@@ -7,6 +7,7 @@
 #include "common/core/RuntimeError.h"
 #include "common/core/TextConvert.h"
 #include "common/qt/Latin1.h"
+#include "common/tests/qt/FindChild.h"
 #include "common/tests/qt/ThrownMessage.h"
 #include "workbench/qt/USelect.h"
 #include "workbench/tests/Fixtures.h"
@@ -36,21 +37,17 @@ class USelectTest : public QObject {
             std::filesystem::create_directories(flight);
             bench.settings = {"Anna Rossi", "VLM123", "0042", flight, ""};
         }
-        template <typename T>
-        T* Find(const char* name) {
-            T* w = page.findChild<T*>(name);
-            if (!w) qFatal("no widget %s", name);
-            return w;
-        }
-        QPlainTextEdit* Shown() { return Find<QPlainTextEdit>("s"); }
-        QPlainTextEdit* Working() { return Find<QPlainTextEdit>("Memo"); }
+        QPlainTextEdit* Shown() { return common::FindChild<QPlainTextEdit>(&page, "s"); }
+        QPlainTextEdit* Working() { return common::FindChild<QPlainTextEdit>(&page, "Memo"); }
         // The pilot picks a file with FileOpen's browse button (or cancels).
         void Choose(std::optional<std::string> path) {
             bench.dialogs.fileAnswer = std::move(path);
-            QTest::mouseClick(Find<QToolButton>("FileOpenButton"), Qt::LeftButton);
+            QTest::mouseClick(common::FindChild<QToolButton>(&page, "FileOpenButton"),
+                              Qt::LeftButton);
         }
         void PrepareLog() {
-            QTest::mouseClick(Find<QToolButton>("LMDSpeedButton1"), Qt::LeftButton);
+            QTest::mouseClick(common::FindChild<QToolButton>(&page, "LMDSpeedButton1"),
+                              Qt::LeftButton);
         }
         std::string ReportPath() const { return flight + common::kPathSeparator + "Report.log"; }
     };
@@ -59,8 +56,9 @@ class USelectTest : public QObject {
     void pageHasItsWidgets() {
         Desk d;
         QCOMPARE(d.page.windowTitle(), QString("Select Plan"));
-        QCOMPARE(d.Find<QToolButton>("LMDSpeedButton1")->toolTip(), QString("Prepare Log"));
-        QVERIFY(d.Find<QLineEdit>("FileOpen"));
+        QCOMPARE(common::FindChild<QToolButton>(&d.page, "LMDSpeedButton1")->toolTip(),
+                 QString("Prepare Log"));
+        QVERIFY(common::FindChild<QLineEdit>(&d.page, "FileOpen"));
         QCOMPARE(d.Shown()->font().family(), QString("Courier New"));
         QCOMPARE(d.Shown()->lineWrapMode(), QPlainTextEdit::NoWrap);
         QCOMPARE(d.Working()->lineWrapMode(), QPlainTextEdit::NoWrap);
@@ -90,13 +88,14 @@ class USelectTest : public QObject {
         d.page.show();
         const std::string plan = FixturePath("clock-time-plan.txt");
         d.Choose(plan);
-        QCOMPARE(d.Find<QLineEdit>("FileOpen")->text(), common::PathFromCore(plan));
+        QCOMPARE(common::FindChild<QLineEdit>(&d.page, "FileOpen")->text(),
+                 common::PathFromCore(plan));
         QCOMPARE(TextLines(d.Shown()), common::LoadLines(plan));
         QCOMPARE(TextLines(d.Working()), common::LoadLines(plan));
 
         // Cancelling, or typing a name, loads nothing.
         d.Choose(std::nullopt);
-        d.Find<QLineEdit>("FileOpen")
+        common::FindChild<QLineEdit>(&d.page, "FileOpen")
             ->setText(common::PathFromCore(FixturePath("elapsed-time-plan.txt")));
         QCOMPARE(TextLines(d.Shown()), common::LoadLines(plan));
 
