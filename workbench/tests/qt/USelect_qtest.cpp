@@ -7,10 +7,10 @@
 #include "common/core/RuntimeError.h"
 #include "common/core/TextConvert.h"
 #include "common/qt/Latin1.h"
+#include "common/tests/Fixtures.h"
 #include "common/tests/qt/FindChild.h"
 #include "common/tests/qt/ThrownMessage.h"
 #include "workbench/qt/USelect.h"
-#include "workbench/tests/Fixtures.h"
 #include "workbench/tests/qt/WorkbenchFixture.h"
 
 namespace workbench {
@@ -86,7 +86,7 @@ class USelectTest : public QObject {
     void chosenExportFillsBothMemos() {
         Desk d;
         d.page.show();
-        const std::string plan = FixturePath("clock-time-plan.txt");
+        const std::string plan = common::FixturePath("clock-time-plan.txt");
         d.Choose(plan);
         QCOMPARE(common::FindChild<QLineEdit>(&d.page, "FileOpen")->text(),
                  common::PathFromCore(plan));
@@ -96,7 +96,7 @@ class USelectTest : public QObject {
         // Cancelling, or typing a name, loads nothing.
         d.Choose(std::nullopt);
         common::FindChild<QLineEdit>(&d.page, "FileOpen")
-            ->setText(common::PathFromCore(FixturePath("elapsed-time-plan.txt")));
+            ->setText(common::PathFromCore(common::FixturePath("elapsed-time-plan.txt")));
         QCOMPARE(TextLines(d.Shown()), common::LoadLines(plan));
 
         // A file that cannot be read leaves the memos as they were.
@@ -109,11 +109,11 @@ class USelectTest : public QObject {
     void prepareLogWritesTheReportAndShowsIt() {
         Desk d;
         d.page.show();
-        d.Choose(FixturePath("elapsed-time-plan.txt"));
+        d.Choose(common::FixturePath("elapsed-time-plan.txt"));
         d.PrepareLog();
 
         QVERIFY(d.bench.dialogs.errors.empty());
-        common::Lines expected = common::LoadLines(FixturePath("elapsed-time-report.log"));
+        common::Lines expected = common::LoadLines(common::FixturePath("elapsed-time-report.log"));
         expected[4] =
             "Date           :" + common::ShortDateText(common::Today(), d.bench.context.locale);
         QCOMPARE(common::LoadLines(d.ReportPath()), expected);
@@ -134,7 +134,7 @@ class USelectTest : public QObject {
 
     void failedRunShowsWhatItHadDone() {
         Desk d;
-        common::Lines plan = common::LoadLines(FixturePath("clock-time-plan.txt"));
+        common::Lines plan = common::LoadLines(common::FixturePath("clock-time-plan.txt"));
         std::erase_if(plan,
                       [](const std::string& l) { return l.find("Total:") != std::string::npos; });
         const std::string path = d.bench.scratch.File("no-total.txt");
