@@ -9,7 +9,6 @@
 
 class QComboBox;
 class QFontComboBox;
-class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QToolBar;
