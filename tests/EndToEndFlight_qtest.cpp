@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "common/qt/Latin1.h"
+#include "common/tests/Fixtures.h"
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "recorder/core/Recorder.h"
 #include "recorder/tests/FakeConnectionView.h"
@@ -140,7 +141,7 @@ class EndToEndFlightTest : public QObject {
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
         };
         QCOMPARE(bytes(folder.filePath(QStringLiteral("FS98.log"))),
-                 bytes(QStringLiteral(FLIGHT_FIXTURES "/FS98.log")));
+                 bytes(QString::fromStdString(common::FixturePath("FS98.log"))));
         QVERIFY(view.errors.empty());
     }
 };

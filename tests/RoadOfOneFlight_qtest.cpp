@@ -11,7 +11,9 @@
 #include "common/core/TextConvert.h"
 #include "common/qt/Latin1.h"
 #include "common/qt/QtSettingsStore.h"
+#include "common/tests/Fixtures.h"
 #include "common/tests/ScratchFolder.h"
+#include "common/tests/qt/FindChild.h"
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "recorder/qt/UConnectMain.h"
 #include "simulator/qt/InProcessSimulator.h"
@@ -50,24 +52,13 @@ const char* const kSteadyValues =
     "TemperatureRaw=3840 CloudCoverRaw=0x4000 FuelTanks[3]=128 FuelTanks[9]=128 "
     "GpsDistance6048=0 GpsValue616C=1";
 
-std::string Fixture(const char* folder, const char* name) {
-    return (std::filesystem::path(folder) / name).string();
-}
-
-template <typename T>
-T* Find(QObject* parent, const char* name) {
-    T* w = parent->findChild<T*>(QString::fromLatin1(name));
-    if (!w) qFatal("no widget %s", name);
-    return w;
-}
-
 void Click(QObject* parent, const char* name) {
-    QTest::mouseClick(Find<QAbstractButton>(parent, name), Qt::LeftButton);
+    QTest::mouseClick(common::FindChild<QAbstractButton>(parent, name), Qt::LeftButton);
 }
 
 // The pilot empties the edit and types.
 void Type(QObject* parent, const char* name, const char* text) {
-    auto* edit = Find<QLineEdit>(parent, name);
+    auto* edit = common::FindChild<QLineEdit>(parent, name);
     edit->clear();
     QTest::keyClicks(edit, text);
 }
@@ -137,11 +128,11 @@ class RoadOfOneFlight : public QObject {
         auto* create =
             static_cast<workbench::TFSelect*>(desk.PageOf(workbench::TFMain::Page::CreateFlight));
         QVERIFY(create->isVisible());
-        dialogs.fileAnswer = Fixture(PLANNER_FIXTURES, "clock-time-plan.txt");
+        dialogs.fileAnswer = PLANNER_FIXTURES "/clock-time-plan.txt";
         Click(create, "FileOpenButton");
         Click(create, "LMDSpeedButton1");
         QVERIFY(dialogs.errors.empty());
-        common::Lines prepared = common::LoadLines(Fixture(ROAD_FIXTURES, "prepared-report.log"));
+        common::Lines prepared = common::LoadLines(common::FixturePath("prepared-report.log"));
         prepared[4] += common::ShortDateText(common::Today(), locale);
         CompareLines(common::LoadLines(report), prepared);
 
@@ -173,11 +164,12 @@ class RoadOfOneFlight : public QObject {
             recorder.Timer1Timer();
             Click(&recorder, "LChiudi");
             QVERIFY(recorderDialogs.errors.empty());
-            QCOMPARE(Find<QLabel>(&recorder, "StatusPanel0")->text(), QStringLiteral("Closed"));
-            const common::Lines shown = common::LoadLines(Fixture(ROAD_FIXTURES, "FS98.messages"));
+            QCOMPARE(common::FindChild<QLabel>(&recorder, "StatusPanel0")->text(),
+                     QStringLiteral("Closed"));
+            const common::Lines shown = common::LoadLines(common::FixturePath("FS98.messages"));
             QCOMPARE(sim.Messages(), shown);
         }
-        CompareLines(common::LoadLines(log), common::LoadLines(Fixture(ROAD_FIXTURES, "FS98.log")));
+        CompareLines(common::LoadLines(log), common::LoadLines(common::FixturePath("FS98.log")));
 
         // (4) Open and Review: the report, Update Log, Save, Send Log.
         desk.Action4Execute();
@@ -190,7 +182,7 @@ class RoadOfOneFlight : public QObject {
         QVERIFY(dialogs.errors.empty());
         Click(review, "LMDSpeedButton6");
 
-        common::Lines merged = common::LoadLines(Fixture(ROAD_FIXTURES, "merged-report.log"));
+        common::Lines merged = common::LoadLines(common::FixturePath("merged-report.log"));
         merged[4] += common::ShortDateText(common::Today(), locale);
         CompareLines(common::LoadLines(report), merged);
         CompareLines(common::LoadLines(backup), prepared);

@@ -79,6 +79,20 @@ TFConvert::TFConvert(ConversionContext context, QWidget* parent)
     setObjectName("FConvert");
     setWindowTitle("Conversion Block");
 
+    QHBoxLayout* fileRow = BuildFileRow();
+    QHBoxLayout* commandRow = BuildCommandRow();
+    BuildMemo();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fileRow);
+    layout->addLayout(commandRow);
+    layout->addWidget(LMDMemo1, 1);
+
+    SaveDialog1.filter = kPlanFilter;
+    SaveDialog1.filterIndex = 0;
+    SaveDialog1.defaultExt = "pln";
+}
+
+QHBoxLayout* TFConvert::BuildFileRow() {
     auto* label = new QLabel("Load Plan to convert", this);
     Fedit = new QLineEdit(this);
     Fedit->setObjectName("Fedit");
@@ -88,12 +102,14 @@ TFConvert::TFConvert(ConversionContext context, QWidget* parent)
     browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     connect(browse, &QToolButton::clicked, this, &TFConvert::BrowseForPlan);
 
-    auto* fromBox = new QGroupBox("From", this);
-    fromBox->setObjectName("FromRadio");
-    auto* planner = new QRadioButton("FlightPlanner", fromBox);
-    planner->setChecked(true);
-    (new QVBoxLayout(fromBox))->addWidget(planner);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(label);
+    fileRow->addWidget(Fedit, 1);
+    fileRow->addWidget(browse);
+    return fileRow;
+}
 
+QGroupBox* TFConvert::BuildTargets() {
     auto* toBox = new QGroupBox("To", this);
     toBox->setObjectName("ToRadio");
     ToRadio = new QButtonGroup(toBox);
@@ -104,6 +120,17 @@ TFConvert::TFConvert(ConversionContext context, QWidget* parent)
         toLayout->addWidget(button);
     }
     ToRadio->button(1)->setChecked(true);
+    return toBox;
+}
+
+QHBoxLayout* TFConvert::BuildCommandRow() {
+    auto* fromBox = new QGroupBox("From", this);
+    fromBox->setObjectName("FromRadio");
+    auto* planner = new QRadioButton("FlightPlanner", fromBox);
+    planner->setChecked(true);
+    (new QVBoxLayout(fromBox))->addWidget(planner);
+
+    QGroupBox* toBox = BuildTargets();
 
     vrAlt = new AltitudeEdit("10000", this);
     vrAlt->setObjectName("vrAlt");
@@ -119,6 +146,17 @@ TFConvert::TFConvert(ConversionContext context, QWidget* parent)
     view->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     connect(view, &QToolButton::clicked, this, &TFConvert::LMDSpeedButton2Click);
 
+    auto* commandRow = new QHBoxLayout;
+    commandRow->addWidget(fromBox);
+    commandRow->addWidget(toBox);
+    commandRow->addWidget(vrAlt, 0, Qt::AlignBottom);
+    commandRow->addStretch(1);
+    commandRow->addWidget(convert, 0, Qt::AlignBottom);
+    commandRow->addWidget(view, 0, Qt::AlignBottom);
+    return commandRow;
+}
+
+void TFConvert::BuildMemo() {
     LMDMemo1 = new QPlainTextEdit(this);
     LMDMemo1->setObjectName("LMDMemo1");
     QFont courier("Courier New");
@@ -127,26 +165,6 @@ TFConvert::TFConvert(ConversionContext context, QWidget* parent)
     LMDMemo1->setFont(courier);
     LMDMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(LMDMemo1->document(), &QTextDocument::contentsChange, this, &TFConvert::MemoChanged);
-
-    auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(label);
-    fileRow->addWidget(Fedit, 1);
-    fileRow->addWidget(browse);
-    auto* commandRow = new QHBoxLayout;
-    commandRow->addWidget(fromBox);
-    commandRow->addWidget(toBox);
-    commandRow->addWidget(vrAlt, 0, Qt::AlignBottom);
-    commandRow->addStretch(1);
-    commandRow->addWidget(convert, 0, Qt::AlignBottom);
-    commandRow->addWidget(view, 0, Qt::AlignBottom);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fileRow);
-    layout->addLayout(commandRow);
-    layout->addWidget(LMDMemo1, 1);
-
-    SaveDialog1.filter = kPlanFilter;
-    SaveDialog1.filterIndex = 0;
-    SaveDialog1.defaultExt = "pln";
 }
 
 TFConvert::~TFConvert() {

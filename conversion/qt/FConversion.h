@@ -9,6 +9,8 @@
 #include "conversion/core/ConversionOutput.h"
 
 class QButtonGroup;
+class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QShowEvent;
@@ -54,6 +56,12 @@ class TFConvert : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // The plan's name with its browse button.
+    QHBoxLayout* BuildFileRow();
+    // From, To, the altitude, Convert and View File.
+    QHBoxLayout* BuildCommandRow();
+    QGroupBox* BuildTargets();
+    void BuildMemo();
     void BrowseForPlan();
     bool ToFs2000() const;
     long double Altitude() const;

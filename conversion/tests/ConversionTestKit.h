@@ -13,6 +13,7 @@
 #include "common/core/Paths.h"
 #include "common/core/RuntimeError.h"
 #include "common/core/StringRoutines.h"
+#include "common/tests/Fixtures.h"
 #include "common/tests/ScratchFolder.h"
 
 namespace conversion {
@@ -66,10 +67,7 @@ inline std::string ErrorOf(const std::function<void()>& run) {
     return {};
 }
 
-// The fixtures kept beside the tests.
-inline std::string FixturePath(const std::string& name) {
-    return std::string(VELMARA_TEST_FIXTURES) + "/" + name;
-}
+using common::FixturePath;
 
 class FakeFileServices : public common::FileServices {
   public:

@@ -25,6 +25,83 @@ void ArrowHead(QPainterPath& path, QPointF tip, QPointF back, QPointF side) {
     path.lineTo(back - side);
 }
 
+// Each glyph draws on a 24 by 24 grid with the painter's pen in its colour.
+
+void PaintGlobe(QPainter& painter) {
+    painter.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+    painter.drawEllipse(QPointF(12, 12), 4.2, 9.5);
+    painter.drawLine(QPointF(2.5, 12), QPointF(21.5, 12));
+    painter.drawLine(QPointF(4.2, 7), QPointF(19.8, 7));
+    painter.drawLine(QPointF(4.2, 17), QPointF(19.8, 17));
+}
+
+void PaintPilot(QPainter& painter) {
+    painter.drawEllipse(QPointF(12, 9), 4.2, 4.2);
+    // The peak of a pilot's cap over the head.
+    painter.drawLine(QPointF(7.0, 5.6), QPointF(17.0, 5.6));
+    QPainterPath body;
+    body.moveTo(3.5, 22);
+    body.cubicTo(4.0, 16.0, 8.0, 14.5, 12, 14.5);
+    body.cubicTo(16.0, 14.5, 20.0, 16.0, 20.5, 22);
+    painter.drawPath(body);
+    painter.drawLine(QPointF(12, 15.5), QPointF(12, 19));
+}
+
+void PaintInfo(QPainter& painter, const QColor& colour) {
+    painter.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+    painter.drawLine(QPointF(12, 10.5), QPointF(12, 17.5));
+    painter.setBrush(colour);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPointF(12, 7), 1.3, 1.3);
+}
+
+void PaintNewFlight(QPainter& painter, const QColor& colour) {
+    const QPen pen = painter.pen();
+    painter.setBrush(colour);
+    painter.setPen(Qt::NoPen);
+    painter.save();
+    painter.translate(-2.5, 0);
+    painter.scale(0.85, 0.85);
+    painter.drawPath(PlaneOutline());
+    painter.restore();
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(QPointF(19, 14), QPointF(19, 22));
+    painter.drawLine(QPointF(15, 18), QPointF(23, 18));
+}
+
+void PaintDocument(QPainter& painter) {
+    QPainterPath page;
+    page.moveTo(5, 2.5);
+    page.lineTo(14, 2.5);
+    page.lineTo(19, 7.5);
+    page.lineTo(19, 21.5);
+    page.lineTo(5, 21.5);
+    page.closeSubpath();
+    page.moveTo(14, 2.5);
+    page.lineTo(14, 7.5);
+    page.lineTo(19, 7.5);
+    painter.drawPath(page);
+    for (double y : {11.0, 14.0, 17.0}) painter.drawLine(QPointF(8, y), QPointF(16, y));
+}
+
+void PaintConvert(QPainter& painter) {
+    QPainterPath arrows;
+    arrows.moveTo(4, 9);
+    arrows.lineTo(19, 9);
+    ArrowHead(arrows, QPointF(20, 9), QPointF(16, 9), QPointF(0, 3.5));
+    arrows.moveTo(20, 16);
+    arrows.lineTo(5, 16);
+    ArrowHead(arrows, QPointF(4, 16), QPointF(8, 16), QPointF(0, 3.5));
+    painter.drawPath(arrows);
+}
+
+void PaintPlane(QPainter& painter, const QColor& colour) {
+    painter.setBrush(colour);
+    painter.setPen(Qt::NoPen);
+    painter.drawPath(PlaneOutline());
+}
+
 }  // namespace
 
 void PaintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor& colour) {
@@ -32,81 +109,30 @@ void PaintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor&
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(box.topLeft());
     painter.scale(box.width() / 24.0, box.height() / 24.0);
-    QPen pen(colour, 1.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
+    painter.setPen(QPen(colour, 1.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
 
     switch (glyph) {
         case Glyph::Globe:
-            painter.drawEllipse(QPointF(12, 12), 9.5, 9.5);
-            painter.drawEllipse(QPointF(12, 12), 4.2, 9.5);
-            painter.drawLine(QPointF(2.5, 12), QPointF(21.5, 12));
-            painter.drawLine(QPointF(4.2, 7), QPointF(19.8, 7));
-            painter.drawLine(QPointF(4.2, 17), QPointF(19.8, 17));
+            PaintGlobe(painter);
             break;
-        case Glyph::Pilot: {
-            painter.drawEllipse(QPointF(12, 9), 4.2, 4.2);
-            // The peak of a pilot's cap over the head.
-            painter.drawLine(QPointF(7.0, 5.6), QPointF(17.0, 5.6));
-            QPainterPath body;
-            body.moveTo(3.5, 22);
-            body.cubicTo(4.0, 16.0, 8.0, 14.5, 12, 14.5);
-            body.cubicTo(16.0, 14.5, 20.0, 16.0, 20.5, 22);
-            painter.drawPath(body);
-            painter.drawLine(QPointF(12, 15.5), QPointF(12, 19));
+        case Glyph::Pilot:
+            PaintPilot(painter);
             break;
-        }
         case Glyph::Info:
-            painter.drawEllipse(QPointF(12, 12), 9.5, 9.5);
-            painter.drawLine(QPointF(12, 10.5), QPointF(12, 17.5));
-            painter.setBrush(colour);
-            painter.setPen(Qt::NoPen);
-            painter.drawEllipse(QPointF(12, 7), 1.3, 1.3);
+            PaintInfo(painter, colour);
             break;
-        case Glyph::NewFlight: {
-            painter.setBrush(colour);
-            painter.setPen(Qt::NoPen);
-            painter.save();
-            painter.translate(-2.5, 0);
-            painter.scale(0.85, 0.85);
-            painter.drawPath(PlaneOutline());
-            painter.restore();
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawLine(QPointF(19, 14), QPointF(19, 22));
-            painter.drawLine(QPointF(15, 18), QPointF(23, 18));
+        case Glyph::NewFlight:
+            PaintNewFlight(painter, colour);
             break;
-        }
-        case Glyph::Document: {
-            QPainterPath page;
-            page.moveTo(5, 2.5);
-            page.lineTo(14, 2.5);
-            page.lineTo(19, 7.5);
-            page.lineTo(19, 21.5);
-            page.lineTo(5, 21.5);
-            page.closeSubpath();
-            page.moveTo(14, 2.5);
-            page.lineTo(14, 7.5);
-            page.lineTo(19, 7.5);
-            painter.drawPath(page);
-            for (double y : {11.0, 14.0, 17.0}) painter.drawLine(QPointF(8, y), QPointF(16, y));
+        case Glyph::Document:
+            PaintDocument(painter);
             break;
-        }
-        case Glyph::Convert: {
-            QPainterPath arrows;
-            arrows.moveTo(4, 9);
-            arrows.lineTo(19, 9);
-            ArrowHead(arrows, QPointF(20, 9), QPointF(16, 9), QPointF(0, 3.5));
-            arrows.moveTo(20, 16);
-            arrows.lineTo(5, 16);
-            ArrowHead(arrows, QPointF(4, 16), QPointF(8, 16), QPointF(0, 3.5));
-            painter.drawPath(arrows);
+        case Glyph::Convert:
+            PaintConvert(painter);
             break;
-        }
         case Glyph::Plane:
-            painter.setBrush(colour);
-            painter.setPen(Qt::NoPen);
-            painter.drawPath(PlaneOutline());
+            PaintPlane(painter, colour);
             break;
     }
     painter.restore();

@@ -45,69 +45,9 @@ TFPilot::TFPilot(WorkbenchContext& context, QWidget* parent)
     setWindowTitle("Pilot Informations");
     setWindowIcon(ApplicationIcon());
 
-    auto edit = [this](const char* name) {
-        auto* e = new UpperCaseEdit(this);
-        e->setObjectName(name);
-        // Any text is taken whole; a line edit would otherwise cut it at 32,767.
-        e->setMaxLength(std::numeric_limits<int>::max());
-        return e;
-    };
-    EPilot = edit("EPilot");
-    EId = edit("EId");
-    EPilotN = edit("EPilotN");
-    FDir = edit("FDir");
-    fs2k4 = edit("fs2k4");
-    FDir->SetTypedCapitals(kFolderNamesIgnoreCase);
-    fs2k4->SetTypedCapitals(kFolderNamesIgnoreCase);
-    // The name, identifier and number go into 8-bit reports; the folders are
-    // names the system keeps in any characters.
-    auto* latin1 = new Latin1Validator(this);
-    for (UpperCaseEdit* text : {EPilot, EId, EPilotN}) text->setValidator(latin1);
-
-    // A browse button sits flush against its edit and takes no focus, so tab
-    // moves between the edits and buttons alone.
-    auto browse = [this](const char* name, QLineEdit* target) {
-        auto* button = new QToolButton(this);
-        button->setObjectName(name);
-        button->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-        button->setToolTip(kBrowseTitle);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setFixedHeight(target->sizeHint().height());
-        auto* row = new QHBoxLayout;
-        row->setSpacing(0);
-        row->addWidget(target, 1);
-        row->addWidget(button);
-        return std::pair{button, row};
-    };
-    auto [dirButton, dirRow] = browse("BottoneDir", FDir);
-    auto [fsButton, fsRow] = browse("LMDDockSpeedButton1", fs2k4);
-    BottoneDir = dirButton;
-    LMDDockSpeedButton1 = fsButton;
-    connect(BottoneDir, &QToolButton::clicked, this, &TFPilot::BottoneDirClick);
-    connect(LMDDockSpeedButton1, &QToolButton::clicked, this, &TFPilot::LMDDockSpeedButton1Click);
-
-    auto* form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    form->setHorizontalSpacing(12);
-    form->setVerticalSpacing(10);
-    form->addRow("Pilot Name ", EPilot);
-    form->addRow("Pilot Id", EId);
-    form->addRow("Pilot #", EPilotN);
-    form->addRow("MyFlightsDir", dirRow);
-    form->addRow("FS2k4-Files", fsRow);
-
-    LMDButton1 = new QPushButton("Save", this);
-    LMDButton1->setObjectName("LMDButton1");
-    LMDButton1->setDefault(true);
-    LMDButton2 = new QPushButton("Exit", this);
-    LMDButton2->setObjectName("LMDButton2");
-    for (QPushButton* b : {LMDButton1, LMDButton2}) b->setMinimumWidth(96);
-    connect(LMDButton1, &QPushButton::clicked, this, &TFPilot::LMDButton1Click);
-    connect(LMDButton2, &QPushButton::clicked, this, &TFPilot::LMDButton2Click);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(LMDButton1);
-    buttons->addWidget(LMDButton2);
+    BuildEdits();
+    QFormLayout* form = BuildForm();
+    QHBoxLayout* buttons = BuildButtons();
 
     auto* heading = new QLabel(this);
     heading->setPixmap(GlyphIcon(Glyph::Pilot, 40, QColor(0x1f, 0x4e, 0x86)).pixmap(40, 40));
@@ -131,6 +71,77 @@ TFPilot::TFPilot(WorkbenchContext& context, QWidget* parent)
     QWidget::setTabOrder(fs2k4, FDir);
 
     setFixedSize(450, 285);
+}
+
+void TFPilot::BuildEdits() {
+    auto edit = [this](const char* name) {
+        auto* e = new UpperCaseEdit(this);
+        e->setObjectName(name);
+        // Any text is taken whole; a line edit would otherwise cut it at 32,767.
+        e->setMaxLength(std::numeric_limits<int>::max());
+        return e;
+    };
+    EPilot = edit("EPilot");
+    EId = edit("EId");
+    EPilotN = edit("EPilotN");
+    FDir = edit("FDir");
+    fs2k4 = edit("fs2k4");
+    FDir->SetTypedCapitals(kFolderNamesIgnoreCase);
+    fs2k4->SetTypedCapitals(kFolderNamesIgnoreCase);
+    // The name, identifier and number go into 8-bit reports; the folders are
+    // names the system keeps in any characters.
+    auto* latin1 = new Latin1Validator(this);
+    for (UpperCaseEdit* text : {EPilot, EId, EPilotN}) text->setValidator(latin1);
+}
+
+QHBoxLayout* TFPilot::BrowseRow(QToolButton*& button, const char* name, QLineEdit* target) {
+    // A browse button sits flush against its edit and takes no focus, so tab
+    // moves between the edits and buttons alone.
+    button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    button->setToolTip(kBrowseTitle);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedHeight(target->sizeHint().height());
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(target, 1);
+    row->addWidget(button);
+    return row;
+}
+
+QFormLayout* TFPilot::BuildForm() {
+    QHBoxLayout* dirRow = BrowseRow(BottoneDir, "BottoneDir", FDir);
+    QHBoxLayout* fsRow = BrowseRow(LMDDockSpeedButton1, "LMDDockSpeedButton1", fs2k4);
+    connect(BottoneDir, &QToolButton::clicked, this, &TFPilot::BottoneDirClick);
+    connect(LMDDockSpeedButton1, &QToolButton::clicked, this, &TFPilot::LMDDockSpeedButton1Click);
+
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form->setHorizontalSpacing(12);
+    form->setVerticalSpacing(10);
+    form->addRow("Pilot Name ", EPilot);
+    form->addRow("Pilot Id", EId);
+    form->addRow("Pilot #", EPilotN);
+    form->addRow("MyFlightsDir", dirRow);
+    form->addRow("FS2k4-Files", fsRow);
+    return form;
+}
+
+QHBoxLayout* TFPilot::BuildButtons() {
+    LMDButton1 = new QPushButton("Save", this);
+    LMDButton1->setObjectName("LMDButton1");
+    LMDButton1->setDefault(true);
+    LMDButton2 = new QPushButton("Exit", this);
+    LMDButton2->setObjectName("LMDButton2");
+    for (QPushButton* b : {LMDButton1, LMDButton2}) b->setMinimumWidth(96);
+    connect(LMDButton1, &QPushButton::clicked, this, &TFPilot::LMDButton1Click);
+    connect(LMDButton2, &QPushButton::clicked, this, &TFPilot::LMDButton2Click);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(LMDButton1);
+    buttons->addWidget(LMDButton2);
+    return buttons;
 }
 
 void TFPilot::showEvent(QShowEvent* event) {

@@ -5,8 +5,10 @@
 
 #include "workbench/qt/WorkbenchContext.h"
 
-class QToolButton;
+class QFormLayout;
+class QHBoxLayout;
 class QPushButton;
+class QToolButton;
 
 namespace workbench {
 
@@ -49,6 +51,11 @@ class TFPilot : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    void BuildEdits();
+    // The edit with its browse button on its right, the button made here.
+    QHBoxLayout* BrowseRow(QToolButton*& button, const char* name, QLineEdit* target);
+    QFormLayout* BuildForm();
+    QHBoxLayout* BuildButtons();
     void FormShow();
     void BrowseInto(QLineEdit* edit);
 

@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QShowEvent>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -23,8 +22,8 @@
 #include "common/core/RuntimeError.h"
 #include "common/qt/Latin1.h"
 #include "workbench/core/EditorDocument.h"
+#include "workbench/qt/EditorStatusBar.h"
 #include "workbench/qt/Latin1Entry.h"
-#include "workbench/qt/LockStateLabel.h"
 #include "workbench/qt/UpdateLogButton.h"
 
 namespace workbench {
@@ -32,9 +31,6 @@ namespace workbench {
 namespace {
 
 constexpr int kToolStripHeight = 35;
-constexpr int kStatusBarHeight = 19;
-constexpr int kStandardPanelWidth = 50;
-constexpr int kPanelPadding = 6;
 
 // The editor holds rows separated by '\n'; a document's lines are the rows,
 // an empty last row being no line of its own.
@@ -74,38 +70,43 @@ TFView::TFView(WorkbenchContext& context, QWidget* parent) : QWidget(parent), co
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-
     BuildToolStrip();
-    layout->addWidget(toolStrip_);
+    layout->addWidget(toolStrip);
+    BuildEditor();
+    layout->addWidget(LMDMemo1, 1);
+    LMDStatusBar1 = new EditorStatusBar(this);
+    layout->addWidget(LMDStatusBar1);
 
-    LMDMemo1_ = new Latin1PlainTextEdit(this);
-    LMDMemo1_->setObjectName("LMDMemo1");
-    LMDMemo1_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    LMDMemo1_->setWordWrapMode(QTextOption::NoWrap);
-    LMDMemo1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    LMDMemo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(LMDMemo1, &QPlainTextEdit::cursorPositionChanged, this,
+            &TFView::LMDMemo1CursorPosChanged);
+    connect(fc, &QComboBox::currentTextChanged, this, &TFView::fcSelect);
+    connect(fcs, &QComboBox::currentTextChanged, this, &TFView::fcsChange);
+
+    KeepRecentFiles();
+}
+
+void TFView::BuildEditor() {
+    LMDMemo1 = new Latin1PlainTextEdit(this);
+    LMDMemo1->setObjectName("LMDMemo1");
+    LMDMemo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    LMDMemo1->setWordWrapMode(QTextOption::NoWrap);
+    LMDMemo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    LMDMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Where the page's font is missing, as it is outside Windows, the editor
     // still shows a fixed-pitch face, so the report's columns line up until a
     // font from the box takes over.
     QFont pageFont(QStringLiteral("MS Sans Serif"), 8);
     pageFont.setStyleHint(QFont::TypeWriter);
-    LMDMemo1_->setFont(pageFont);
-    LMDMemo1_->installEventFilter(this);
-    layout->addWidget(LMDMemo1_, 1);
+    LMDMemo1->setFont(pageFont);
+    LMDMemo1->installEventFilter(this);
+}
 
-    BuildStatusBar();
-    layout->addWidget(LMDStatusBar1_);
-
-    connect(LMDMemo1_, &QPlainTextEdit::cursorPositionChanged, this,
-            &TFView::LMDMemo1CursorPosChanged);
-    connect(fc_, &QComboBox::currentTextChanged, this, &TFView::fcSelect);
-    connect(fcs_, &QComboBox::currentTextChanged, this, &TFView::fcsChange);
-
+void TFView::KeepRecentFiles() {
     // The page is made before the main window runs: a bad entry in the
     // settings is shown and the list keeps what was read before it, rather
     // than the program failing at every start.
     try {
-        mru_.Load(context_.store);
+        recentFiles_.Load(context_.store);
     } catch (const common::RuntimeError& e) {
         context_.dialogs.ShowError(e.what());
     }
@@ -127,135 +128,84 @@ TFView::TFView(WorkbenchContext& context, QWidget* parent) : QWidget(parent), co
 }
 
 void TFView::BuildToolStrip() {
-    toolStrip_ = new QToolBar(this);
-    toolStrip_->setObjectName("toolStrip");
-    toolStrip_->setFixedHeight(kToolStripHeight);
-    toolStrip_->setMovable(false);
-    toolStrip_->setFloatable(false);
+    toolStrip = new QToolBar(this);
+    toolStrip->setObjectName("toolStrip");
+    toolStrip->setFixedHeight(kToolStripHeight);
+    toolStrip->setMovable(false);
+    toolStrip->setFloatable(false);
 
-    open_ =
-        AddButton(toolStrip_, "open", tr("Open"), "Open file", false, QStyle::SP_DialogOpenButton);
-    mruMenu_ = new QMenu(open_);
-    mruMenu_->setObjectName("mru");
-    open_->setMenu(mruMenu_);
-    open_->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(open_, &QToolButton::clicked, this, &TFView::openClick);
+    open =
+        AddButton(toolStrip, "open", tr("Open"), "Open file", false, QStyle::SP_DialogOpenButton);
+    mru = new QMenu(open);
+    mru->setObjectName("mru");
+    open->setMenu(mru);
+    open->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(open, &QToolButton::clicked, this, &TFView::openClick);
 
-    Nuovo_ = AddButton(toolStrip_, "Nuovo", tr("New"), "New file", false, QStyle::SP_FileIcon);
-    connect(Nuovo_, &QToolButton::clicked, this, &TFView::NuovoClick);
-    LMDSpeedButton6_ = AddButton(toolStrip_, "LMDSpeedButton6", tr("Save"), "Save", false,
-                                 QStyle::SP_DialogSaveButton);
-    connect(LMDSpeedButton6_, &QToolButton::clicked, this, &TFView::Save1Click);
-    LMDSpeedButton3_ = AddButton(toolStrip_, "LMDSpeedButton3", tr("Save As"), "SaveAs", false,
-                                 QStyle::SP_DriveFDIcon);
-    connect(LMDSpeedButton3_, &QToolButton::clicked, this, &TFView::SaveAs1Click);
-    LMDSpeedButton2_ = AddButton(toolStrip_, "LMDSpeedButton2", tr("Send Log"), "Send Log", true);
-    connect(LMDSpeedButton2_, &QToolButton::clicked, this, &TFView::LMDSpeedButton2Click);
+    Nuovo = AddButton(toolStrip, "Nuovo", tr("New"), "New file", false, QStyle::SP_FileIcon);
+    connect(Nuovo, &QToolButton::clicked, this, &TFView::NuovoClick);
+    LMDSpeedButton6 = AddButton(toolStrip, "LMDSpeedButton6", tr("Save"), "Save", false,
+                                QStyle::SP_DialogSaveButton);
+    connect(LMDSpeedButton6, &QToolButton::clicked, this, &TFView::Save1Click);
+    LMDSpeedButton3 = AddButton(toolStrip, "LMDSpeedButton3", tr("Save As"), "SaveAs", false,
+                                QStyle::SP_DriveFDIcon);
+    connect(LMDSpeedButton3, &QToolButton::clicked, this, &TFView::SaveAs1Click);
+    LMDSpeedButton2 = AddButton(toolStrip, "LMDSpeedButton2", tr("Send Log"), "Send Log", true);
+    connect(LMDSpeedButton2, &QToolButton::clicked, this, &TFView::LMDSpeedButton2Click);
 
-    toolStrip_->addWidget(new QLabel(QStringLiteral("Font:"), toolStrip_));
-    fc_ = new QFontComboBox(toolStrip_);
-    fc_->setObjectName("fc");
-    fc_->setAccessibleDescription(QStringLiteral("Select Font"));
-    fc_->setFixedWidth(150);
-    toolStrip_->addWidget(fc_);
+    toolStrip->addWidget(new QLabel(QStringLiteral("Font:"), toolStrip));
+    fc = new QFontComboBox(toolStrip);
+    fc->setObjectName("fc");
+    fc->setAccessibleDescription(QStringLiteral("Select Font"));
+    fc->setFixedWidth(150);
+    toolStrip->addWidget(fc);
 
-    toolStrip_->addWidget(new QLabel(QStringLiteral("FontSize:"), toolStrip_));
-    fcs_ = new QComboBox(toolStrip_);
-    fcs_->setObjectName("fcs");
-    fcs_->setAccessibleDescription(QStringLiteral("Select Fontsize"));
-    fcs_->setEditable(true);
-    fcs_->setInsertPolicy(QComboBox::NoInsert);
-    fcs_->setFixedWidth(55);
-    toolStrip_->addWidget(fcs_);
+    toolStrip->addWidget(new QLabel(QStringLiteral("FontSize:"), toolStrip));
+    fcs = new QComboBox(toolStrip);
+    fcs->setObjectName("fcs");
+    fcs->setAccessibleDescription(QStringLiteral("Select Fontsize"));
+    fcs->setEditable(true);
+    fcs->setInsertPolicy(QComboBox::NoInsert);
+    fcs->setFixedWidth(55);
+    toolStrip->addWidget(fcs);
     FillFontSizes();
     // The size the editor starts with.
-    fcs_->setCurrentText(QStringLiteral("8"));
+    fcs->setCurrentText(QStringLiteral("8"));
 
-    LMDSpeedButton1_ =
-        AddButton(toolStrip_, "LMDSpeedButton1", tr("Update Log"), "Update Log", true);
-    connect(LMDSpeedButton1_, &QToolButton::clicked, this, &TFView::LMDSpeedButton1Click);
-}
-
-void TFView::BuildStatusBar() {
-    LMDStatusBar1_ = new QStatusBar(this);
-    LMDStatusBar1_->setObjectName("LMDStatusBar1");
-    LMDStatusBar1_->setSizeGripEnabled(false);
-    LMDStatusBar1_->setFixedHeight(kStatusBarHeight);
-
-    struct Panel {
-        int width;
-        const char* text;
-        bool centred;
-    };
-    const Panel plain[] = {{90, "Char:Length", true},
-                           {70, "Row:Rows", true},
-                           {60, "Column", true},
-                           {55, "", false},
-                           {55, "", false},
-                           {55, "", false},
-                           {kStandardPanelWidth, "Ins", true},
-                           {kStandardPanelWidth, "", false}};
-    const std::pair<LockStateLabel::Key, const char*> locks[] = {
-        {LockStateLabel::Key::NumLock, "Num:"},
-        {LockStateLabel::Key::CapsLock, "Caps:"},
-        {LockStateLabel::Key::ScrollLock, "Scroll:"}};
-    for (int i = 0; i < static_cast<int>(panels_.size()); ++i) {
-        QLabel* label;
-        if (i >= 3 && i <= 5) {
-            const auto& [key, caption] = locks[i - 3];
-            label = new LockStateLabel(key, QString::fromLatin1(caption), LMDStatusBar1_);
-        } else {
-            label = new QLabel(QString::fromLatin1(plain[i].text), LMDStatusBar1_);
-        }
-        label->setObjectName(QStringLiteral("panel%1").arg(i));
-        if (plain[i].centred) label->setAlignment(Qt::AlignCenter);
-        // The widths were made for a small font; a larger one widens a panel
-        // rather than cutting its text.
-        int width = plain[i].width;
-        if (i >= 3 && i <= 5)
-            width = std::max(width, label->fontMetrics().horizontalAdvance(
-                                        QString::fromLatin1(locks[i - 3].second) + " Off") +
-                                        kPanelPadding);
-        const bool last = i + 1 == static_cast<int>(panels_.size());
-        if (last)
-            label->setMinimumWidth(width);
-        else
-            label->setFixedWidth(width);
-        LMDStatusBar1_->addWidget(label, last ? 1 : 0);
-        panels_[static_cast<std::size_t>(i)] = label;
-    }
+    LMDSpeedButton1 = AddButton(toolStrip, "LMDSpeedButton1", tr("Update Log"), "Update Log", true);
+    connect(LMDSpeedButton1, &QToolButton::clicked, this, &TFView::LMDSpeedButton1Click);
 }
 
 void TFView::RebuildRecentMenu() {
     using Kind = RecentFiles::MenuItem::Kind;
-    mruMenu_->clear();
-    for (const auto& item : mru_.Menu()) {
+    mru->clear();
+    for (const auto& item : recentFiles_.Menu()) {
         switch (item.kind) {
             case Kind::Separator:
-                mruMenu_->addSeparator();
+                mru->addSeparator();
                 break;
             case Kind::Entry: {
-                QAction* action = mruMenu_->addAction(common::PathFromCore(item.caption));
+                QAction* action = mru->addAction(common::PathFromCore(item.caption));
                 const std::string path = item.path;
                 connect(action, &QAction::triggered, this, [this, path] { mruClick(path); });
                 break;
             }
             case Kind::ClearList: {
-                QAction* action = mruMenu_->addAction(common::FromLatin1(item.caption));
+                QAction* action = mru->addAction(common::FromLatin1(item.caption));
                 action->setStatusTip(common::FromLatin1(item.hint));
                 action->setToolTip(common::FromLatin1(item.hint));
                 connect(action, &QAction::triggered, this, &TFView::mruClearListClick);
                 break;
             }
             case Kind::None:
-                mruMenu_->addAction(common::FromLatin1(item.caption))->setEnabled(item.enabled);
+                mru->addAction(common::FromLatin1(item.caption))->setEnabled(item.enabled);
                 break;
         }
     }
 }
 
 common::Lines TFView::EditorLines() const {
-    QString raw = LMDMemo1_->document()->toRawText();
+    QString raw = LMDMemo1->document()->toRawText();
     // Rows end in paragraph separators, and Shift+Enter makes a line
     // separator; both are line breaks in the file.
     raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
@@ -265,13 +215,13 @@ common::Lines TFView::EditorLines() const {
 }
 
 void TFView::SetEditorLines(const common::Lines& lines) {
-    const int caret = LMDMemo1_->textCursor().position();
-    QTextCursor all(LMDMemo1_->document());
+    const int caret = LMDMemo1->textCursor().position();
+    QTextCursor all(LMDMemo1->document());
     all.select(QTextCursor::Document);
     all.insertText(RowsText(lines));
-    QTextCursor cursor = LMDMemo1_->textCursor();
-    cursor.setPosition(std::min(caret, LMDMemo1_->document()->characterCount() - 1));
-    LMDMemo1_->setTextCursor(cursor);
+    QTextCursor cursor = LMDMemo1->textCursor();
+    cursor.setPosition(std::min(caret, LMDMemo1->document()->characterCount() - 1));
+    LMDMemo1->setTextCursor(cursor);
 }
 
 std::string TFView::EditorText() const {
@@ -298,46 +248,46 @@ void TFView::SetBusyPointer(bool busy) {
 void TFView::WriteRecentFiles() {
     if (recentFilesWritten_) return;
     recentFilesWritten_ = true;
-    mru_.Save(context_.store);
+    recentFiles_.Save(context_.store);
 }
 
 void TFView::openClick() {
     common::FileDialogOptions options = OpenDialogOptions(openInitialDir_);
     const auto path = context_.dialogs.OpenFileName(options);
     if (!path) return;
-    LMDMemo1_->clear();
+    LMDMemo1->clear();
     ApplyFontBoxes();
     OpenF(*path);
-    mru_.Add(*path);
+    recentFiles_.Add(*path);
     RebuildRecentMenu();
 }
 
 void TFView::OpenF(const std::string& name) {
     currentFile_ = name;
     const common::Lines lines = LoadDocument(currentFile_);
-    LMDMemo1_->setPlainText(RowsText(lines));
-    LMDMemo1_->moveCursor(QTextCursor::Start);
+    LMDMemo1->setPlainText(RowsText(lines));
+    LMDMemo1->moveCursor(QTextCursor::Start);
     SetCaption(FileNamePart(currentFile_));
-    LMDMemo1_->document()->setModified(false);
+    LMDMemo1->document()->setModified(false);
 }
 
 void TFView::mruClick(const std::string& path) {
     if (common::FileExists(path)) {
         OpenF(path);
-        mru_.Add(path);
+        recentFiles_.Add(path);
     } else {
-        mru_.Remove(path);
+        recentFiles_.Remove(path);
     }
     RebuildRecentMenu();
 }
 
 void TFView::mruClearListClick() {
-    mru_.Clear();
+    recentFiles_.Clear();
     RebuildRecentMenu();
 }
 
 void TFView::NuovoClick() {
-    LMDMemo1_->clear();
+    LMDMemo1->clear();
     ApplyFontBoxes();
 }
 
@@ -347,7 +297,7 @@ void TFView::Save1Click() {
         return;
     }
     SaveDocument(currentFile_, EditorLines());
-    LMDMemo1_->document()->setModified(false);
+    LMDMemo1->document()->setModified(false);
 }
 
 void TFView::SaveAs1Click() {
@@ -358,7 +308,7 @@ void TFView::SaveAs1Click() {
     SetCaption(FileNamePart(currentFile_));
     Save1Click();
     if (terminating_ || QCoreApplication::closingDown()) return;
-    mru_.Add(currentFile_);
+    recentFiles_.Add(currentFile_);
     RebuildRecentMenu();
 }
 
@@ -387,44 +337,44 @@ void TFView::FormShow() {
 
 void TFView::FormHide() {
     context_.store.Write(common::settings::kRoot, common::settings::kFont,
-                         common::PathToCore(fc_->currentText()));
+                         common::PathToCore(fc->currentText()));
 }
 
 void TFView::SelectFontByName(const QString& name) {
-    if (fc_->currentText() == name) return;
+    if (fc->currentText() == name) return;
     {
-        const QSignalBlocker quiet(fc_);
+        const QSignalBlocker quiet(fc);
         // A font this machine lacks leaves the box empty, and the editor's
         // fixed-pitch face stays as it was.
-        fc_->setCurrentIndex(fc_->findText(name, Qt::MatchFixedString));
+        fc->setCurrentIndex(fc->findText(name, Qt::MatchFixedString));
     }
     fcSelect();
 }
 
 void TFView::fcSelect() {
     FillFontSizes();
-    const QString name = fc_->currentText();
+    const QString name = fc->currentText();
     if (name.isEmpty()) return;
-    QFont font = LMDMemo1_->font();
+    QFont font = LMDMemo1->font();
     font.setFamily(name);
     font.setStyleHint(QFont::TypeWriter);
-    LMDMemo1_->setFont(font);
+    LMDMemo1->setFont(font);
 }
 
 void TFView::FillFontSizes() {
-    const QSignalBlocker quiet(fcs_);
-    const QString text = fcs_->currentText();
-    QList<int> sizes = QFontDatabase::pointSizes(fc_->currentText());
+    const QSignalBlocker quiet(fcs);
+    const QString text = fcs->currentText();
+    QList<int> sizes = QFontDatabase::pointSizes(fc->currentText());
     if (sizes.isEmpty()) sizes = QFontDatabase::standardSizes();
-    fcs_->clear();
-    for (int size : sizes) fcs_->addItem(QString::number(size));
-    fcs_->setCurrentIndex(-1);
-    fcs_->setEditText(text);
+    fcs->clear();
+    for (int size : sizes) fcs->addItem(QString::number(size));
+    fcs->setCurrentIndex(-1);
+    fcs->setEditText(text);
 }
 
 int TFView::FontSizeValue() const {
     bool ok = false;
-    const int value = fcs_->currentText().toInt(&ok);
+    const int value = fcs->currentText().toInt(&ok);
     return ok ? value : -1;
 }
 
@@ -432,43 +382,39 @@ void TFView::fcsChange() {
     // A box without a whole number (or a size no font has) leaves the size.
     const int size = FontSizeValue();
     if (size <= 0) return;
-    QFont font = LMDMemo1_->font();
+    QFont font = LMDMemo1->font();
     font.setPointSize(size);
-    LMDMemo1_->setFont(font);
+    LMDMemo1->setFont(font);
 }
 
 void TFView::ApplyFontBoxes() {
-    const QString name = fc_->currentText();
-    QFont font = LMDMemo1_->font();
+    const QString name = fc->currentText();
+    QFont font = LMDMemo1->font();
     if (!name.isEmpty()) font.setFamily(name);
     if (const int size = FontSizeValue(); size > 0) font.setPointSize(size);
-    LMDMemo1_->setFont(font);
-}
-
-void TFView::SetPanel(int panel, const QString& text) {
-    panels_[static_cast<std::size_t>(panel)]->setText(text);
+    LMDMemo1->setFont(font);
 }
 
 void TFView::LMDMemo1CursorPosChanged() {
-    const QTextCursor caret = LMDMemo1_->textCursor();
-    const QTextDocument* doc = LMDMemo1_->document();
-    SetPanel(0, QStringLiteral("%1:%2").arg(caret.position() + 1).arg(doc->characterCount() - 1));
-    SetPanel(1, QStringLiteral("%1:%2").arg(caret.blockNumber() + 1).arg(doc->blockCount()));
-    SetPanel(2, QString::number(caret.positionInBlock() + 1));
+    const QTextCursor caret = LMDMemo1->textCursor();
+    const QTextDocument* doc = LMDMemo1->document();
+    LMDStatusBar1->SetCharacter(caret.position() + 1, doc->characterCount() - 1);
+    LMDStatusBar1->SetRow(caret.blockNumber() + 1, doc->blockCount());
+    LMDStatusBar1->SetColumn(caret.positionInBlock() + 1);
 }
 
 void TFView::LMDApplicationCtrl1EditModeChange() {
-    SetPanel(6, LMDMemo1_->overwriteMode() ? QStringLiteral("Ovr") : QStringLiteral("Ins"));
+    LMDStatusBar1->SetOverwrite(LMDMemo1->overwriteMode());
 }
 
 bool TFView::eventFilter(QObject* watched, QEvent* event) {
     // The Insert key switches between inserting and overwriting; the editor
     // is the only place of the workbench that types in either mode.
-    if (watched == LMDMemo1_ && event->type() == QEvent::KeyPress) {
+    if (watched == LMDMemo1 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
         if (key->key() == Qt::Key_Insert && modifiers == Qt::NoModifier) {
-            LMDMemo1_->setOverwriteMode(!LMDMemo1_->overwriteMode());
+            LMDMemo1->setOverwriteMode(!LMDMemo1->overwriteMode());
             LMDApplicationCtrl1EditModeChange();
             return true;
         }

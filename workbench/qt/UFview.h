@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <array>
 #include <string>
 
 #include "common/core/LineFile.h"
@@ -10,14 +9,14 @@
 
 class QComboBox;
 class QFontComboBox;
-class QLabel;
 class QMenu;
 class QPlainTextEdit;
-class QStatusBar;
 class QToolBar;
 class QToolButton;
 
 namespace workbench {
+
+class EditorStatusBar;
 
 // The "Open and Review" page: a plain-text editor for the navigation-log
 // report (or any text file) with a one-generation backup on every save, the
@@ -32,10 +31,6 @@ class TFView : public QWidget {
     explicit TFView(WorkbenchContext& context, QWidget* parent = nullptr);
 
     // --- What Update Log works with --------------------------------------
-    // Its button belongs at the right-hand end of the tool strip, after the
-    // font-size box: toolStrip()->addWidget(button) puts it there. It shows
-    // its hint as a tooltip, as Send Log does.
-    QToolBar* toolStrip() const { return toolStrip_; }
     // The editor's rows, as Save would write them (an empty last row is no
     // line, as in the file).
     common::Lines EditorLines() const;
@@ -54,7 +49,6 @@ class TFView : public QWidget {
 
     // The file the page is bound to; "" until a file is opened or saved as.
     const std::string& CurrentFile() const { return currentFile_; }
-    const RecentFiles& RecentFileList() const { return mru_; }
 
     // Program end: writes the recent-files list to the settings, once. Runs
     // by itself when the application is about to quit.
@@ -85,7 +79,9 @@ class TFView : public QWidget {
     void FormShow();
     void FormHide();
     void BuildToolStrip();
-    void BuildStatusBar();
+    void BuildEditor();
+    // Reads the list of files used last and writes it back at program end.
+    void KeepRecentFiles();
     void RebuildRecentMenu();
     // Font name and size from the two boxes, as Open and New take them.
     void ApplyFontBoxes();
@@ -93,29 +89,27 @@ class TFView : public QWidget {
     void FillFontSizes();
     // The size box's whole number, -1 when it holds none.
     int FontSizeValue() const;
-    void SetPanel(int panel, const QString& text);
 
     WorkbenchContext& context_;
     std::string currentFile_;
     std::string openInitialDir_;
-    RecentFiles mru_;
+    RecentFiles recentFiles_;
     bool recentFilesWritten_ = false;
     bool terminating_ = false;
     bool busy_ = false;
 
-    QToolBar* toolStrip_ = nullptr;
-    QToolButton* open_ = nullptr;
-    QMenu* mruMenu_ = nullptr;
-    QToolButton* Nuovo_ = nullptr;
-    QToolButton* LMDSpeedButton6_ = nullptr;  // Save
-    QToolButton* LMDSpeedButton3_ = nullptr;  // Save As
-    QToolButton* LMDSpeedButton2_ = nullptr;  // Send Log
-    QToolButton* LMDSpeedButton1_ = nullptr;  // Update Log
-    QFontComboBox* fc_ = nullptr;
-    QComboBox* fcs_ = nullptr;
-    QPlainTextEdit* LMDMemo1_ = nullptr;
-    QStatusBar* LMDStatusBar1_ = nullptr;
-    std::array<QLabel*, 8> panels_{};
+    QToolBar* toolStrip = nullptr;
+    QToolButton* open = nullptr;
+    QMenu* mru = nullptr;
+    QToolButton* Nuovo = nullptr;
+    QToolButton* LMDSpeedButton6 = nullptr;  // Save
+    QToolButton* LMDSpeedButton3 = nullptr;  // Save As
+    QToolButton* LMDSpeedButton2 = nullptr;  // Send Log
+    QToolButton* LMDSpeedButton1 = nullptr;  // Update Log
+    QFontComboBox* fc = nullptr;
+    QComboBox* fcs = nullptr;
+    QPlainTextEdit* LMDMemo1 = nullptr;
+    EditorStatusBar* LMDStatusBar1 = nullptr;
 };
 
 }  // namespace workbench

@@ -37,9 +37,6 @@ class TFSelect : public QWidget {
     void LMDSpeedButton1Click();
     void Flightplanner();
 
-    // What the page keeps from one run to the next.
-    const ReportPreparation& Preparation() const { return preparation_; }
-
   protected:
     void showEvent(QShowEvent* event) override;
 

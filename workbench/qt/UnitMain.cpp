@@ -47,14 +47,14 @@ TFMain::TFMain(WorkbenchContext& context, QWidget* parent)
     setMaximumSize(kWidth, kHeight);
     if (QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
 
-    fd_ = new PageHost(this);
-    dxNavBar1_ = new NavBar(this);
-    dxNavBar1_->setFixedWidth(kNavBarWidth);
+    fd = new PageHost(this);
+    dxNavBar1 = new NavBar(this);
+    dxNavBar1->setFixedWidth(kNavBarWidth);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(fd_, 1);
-    layout->addWidget(dxNavBar1_);
+    layout->addWidget(fd, 1);
+    layout->addWidget(dxNavBar1);
 
     BuildActions();
     BuildNavigationBar();
@@ -79,14 +79,14 @@ void TFMain::BuildActions() {
 
 void TFMain::BuildNavigationBar() {
     using Icons = NavBar::IconSize;
-    QWidget* group1 = dxNavBar1_->AddGroup("dxNavBar1Group1", "Quorvex2004", Icons::Large);
-    dxNavBar1_->AddItem(group1, Action1);
-    dxNavBar1_->AddItem(group1, Action2, "Settings");
-    dxNavBar1_->AddItem(group1, Action3);
-    QWidget* group2 = dxNavBar1_->AddGroup("dxNavBar1Group2", "ManageFlights", Icons::Small);
-    dxNavBar1_->AddItem(group2, Action7);
-    dxNavBar1_->AddItem(group2, Action4);
-    dxNavBar1_->AddItem(group2, Action5);
+    QWidget* group1 = dxNavBar1->AddGroup("dxNavBar1Group1", "Quorvex2004", Icons::Large);
+    dxNavBar1->AddItem(group1, Action1);
+    dxNavBar1->AddItem(group1, Action2, "Settings");
+    dxNavBar1->AddItem(group1, Action3);
+    QWidget* group2 = dxNavBar1->AddGroup("dxNavBar1Group2", "ManageFlights", Icons::Small);
+    dxNavBar1->AddItem(group2, Action7);
+    dxNavBar1->AddItem(group2, Action4);
+    dxNavBar1->AddItem(group2, Action5);
 }
 
 void TFMain::FormCreate() {
@@ -114,11 +114,11 @@ void TFMain::FormCreate() {
 
 void TFMain::AddPage(Page role, QWidget* page, bool showNow) {
     pages_[static_cast<std::size_t>(role)] = page;
-    fd_->AddPage(page, showNow);
+    fd->AddPage(page, showNow);
 }
 
 void TFMain::ShowPage(Page role) {
-    fd_->ShowPage(PageOf(role));
+    fd->ShowPage(PageOf(role));
 }
 
 void TFMain::BringToFront() {

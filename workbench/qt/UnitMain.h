@@ -32,7 +32,7 @@ class TFMain : public QWidget {
     // The dialog that the Settings item opens; none until it is set.
     void SetPilotDialog(QDialog* dialog) { pilotDialog_ = dialog; }
 
-    PageHost* Host() const { return fd_; }
+    PageHost* Host() const { return fd; }
     // nullptr while that page has not been added.
     QWidget* PageOf(Page page) const { return pages_[static_cast<std::size_t>(page)]; }
 
@@ -56,8 +56,8 @@ class TFMain : public QWidget {
     void ShowPage(Page role);
 
     WorkbenchContext& context_;
-    PageHost* fd_ = nullptr;
-    NavBar* dxNavBar1_ = nullptr;
+    PageHost* fd = nullptr;
+    NavBar* dxNavBar1 = nullptr;
     QDialog* pilotDialog_ = nullptr;
     std::array<QWidget*, 5> pages_{};
     QAction* Action1 = nullptr;

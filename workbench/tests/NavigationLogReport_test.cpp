@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/core/LineFile.h"
+#include "common/tests/Fixtures.h"
 #include "workbench/core/CpString.h"
-#include "workbench/tests/Fixtures.h"
 
 namespace workbench {
 
@@ -44,7 +44,7 @@ TEST(NavigationLogReport, TemplateLineLengths) {
 // report; the ones that preparing fills in (or, for the reserve, replaces)
 // are written out here as the template has them.
 TEST(NavigationLogReport, TemplateTexts) {
-    const common::Lines prepared = common::LoadLines(FixturePath("clock-time-report.log"));
+    const common::Lines prepared = common::LoadLines(common::FixturePath("clock-time-report.log"));
     const common::Lines head = report::Testa();
     for (std::size_t i : {0, 8, 9}) EXPECT_EQ(head[i], prepared[i]) << "Testa " << i;
     EXPECT_EQ(head[2], "Aircraft Ident : ");

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "common/core/RuntimeError.h"
+#include "common/tests/Fixtures.h"
 #include "common/tests/InjectedFileCalls.h"
 #include "common/tests/ScratchFolder.h"
 #include "workbench/core/CpString.h"
 #include "workbench/core/NavigationLogReport.h"
 #include "workbench/tests/FakeServices.h"
-#include "workbench/tests/Fixtures.h"
 #include "workbench/tests/PlannerExport.h"
 
 namespace workbench {
@@ -88,9 +88,10 @@ TEST_F(PrepareLog, FixtureExportsBecomeTheirReports) {
         SCOPED_TRACE(mode);
         PrepareBench b;
         const common::Lines report =
-            b.Prepare(common::LoadLines(FixturePath(std::string(mode) + "-plan.txt")));
+            b.Prepare(common::LoadLines(common::FixturePath(std::string(mode) + "-plan.txt")));
         const std::string written = common::ReadFileBytes(b.ReportPath());
-        EXPECT_EQ(written, common::ReadFileBytes(FixturePath(std::string(mode) + "-report.log")));
+        EXPECT_EQ(written,
+                  common::ReadFileBytes(common::FixturePath(std::string(mode) + "-report.log")));
         EXPECT_EQ(common::ReadFileBytes(b.prep.TempFile), written);
         EXPECT_EQ(common::JoinLines(report), written);
         EXPECT_EQ(b.working, report);
@@ -112,7 +113,7 @@ TEST_F(PrepareLog, OnlyTheReportWaitsForTheDisk) {
 
 TEST_F(PrepareLog, PreparedReportKeepsTheLayout) {
     // Pilot, aircraft and day are those of the fixture reports.
-    const common::Lines golden = common::LoadLines(FixturePath("clock-time-report.log"));
+    const common::Lines golden = common::LoadLines(common::FixturePath("clock-time-report.log"));
     for (bool clock : {true, false}) {
         SCOPED_TRACE(clock ? "clock time" : "elapsed time");
         PrepareBench b;
@@ -458,7 +459,8 @@ TEST_F(PrepareLog, FailuresStopTheRunWhereTheyStand) {
 TEST_F(PrepareLog, TimesAndDateFollowTheLocale) {
     locale.timeSeparator = '.';
     locale.shortDateFormat = "yyyy-MM-dd";
-    const common::Lines report = Prepare(common::LoadLines(FixturePath("elapsed-time-plan.txt")));
+    const common::Lines report =
+        Prepare(common::LoadLines(common::FixturePath("elapsed-time-plan.txt")));
     const common::Lines table = RowTable(report);
     EXPECT_EQ(table[0].substr(51), "-    |10.35|");
     EXPECT_EQ(table[1].substr(51), "12   |10.47|");

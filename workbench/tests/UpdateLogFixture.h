@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "common/core/LineFile.h"
+#include "common/tests/Fixtures.h"
 #include "workbench/core/NavigationLogReport.h"
 #include "workbench/core/UpdateLogInput.h"
-#include "workbench/tests/Fixtures.h"
 
 namespace workbench {
 
@@ -35,7 +35,8 @@ inline constexpr int kFuelRate = kLandingRow + 6;
 // read on first use, inside a test, so a missing file fails that test with
 // the file's name instead of stopping the suite before it starts.
 inline const common::Lines& PreparedReport() {
-    static const common::Lines report = common::LoadLines(FixturePath("update-log-report.log"));
+    static const common::Lines report =
+        common::LoadLines(common::FixturePath("update-log-report.log"));
     return report;
 }
 
@@ -79,7 +80,7 @@ inline common::Lines With(common::Lines text, const std::map<int, std::string>& 
 // BRAVO (30/45 of 25 minutes) and LIRN (60/30 of 20 minutes), 75 minutes flown
 // and 60 gallons burnt.
 inline common::Lines MergedReport() {
-    return common::LoadLines(FixturePath("update-log-merged.log"));
+    return common::LoadLines(common::FixturePath("update-log-merged.log"));
 }
 
 // The editor page as the merge sees it.

@@ -15,6 +15,7 @@
 #include "common/core/PilotSettings.h"
 #include "common/core/RuntimeError.h"
 #include "common/qt/Latin1.h"
+#include "common/tests/qt/FindChild.h"
 #include "conversion/qt/FConversion.h"
 #include "conversion/tests/ConversionTestKit.h"
 
@@ -49,22 +50,17 @@ class FConversionTest : public QObject {
             std::filesystem::create_directories(root.File(name));
             return root.File(name);
         }
-        template <typename T>
-        T* Find(const char* name) {
-            T* w = page.findChild<T*>(name);
-            if (!w) qFatal("no widget %s", name);
-            return w;
-        }
-        QLineEdit* Fedit() { return Find<QLineEdit>("Fedit"); }
-        QLineEdit* Altitude() { return Find<QLineEdit>("vrAlt"); }
-        QPlainTextEdit* Memo() { return Find<QPlainTextEdit>("LMDMemo1"); }
+        QLineEdit* Fedit() { return common::FindChild<QLineEdit>(&page, "Fedit"); }
+        QLineEdit* Altitude() { return common::FindChild<QLineEdit>(&page, "vrAlt"); }
+        QPlainTextEdit* Memo() { return common::FindChild<QPlainTextEdit>(&page, "LMDMemo1"); }
         QRadioButton* Target(const char* text) {
-            for (auto* b : Find<QGroupBox>("ToRadio")->findChildren<QRadioButton*>())
+            for (auto* b :
+                 common::FindChild<QGroupBox>(&page, "ToRadio")->findChildren<QRadioButton*>())
                 if (b->text() == text) return b;
             qFatal("no target %s", text);
         }
         void Click(const char* name) {
-            QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton);
+            QTest::mouseClick(common::FindChild<QAbstractButton>(&page, name), Qt::LeftButton);
         }
         // The pilot picks a planner file with Fedit's browse button.
         void Choose(const std::string& path) {
@@ -85,18 +81,19 @@ class FConversionTest : public QObject {
         for (auto* l : d.page.findChildren<QLabel*>())
             labelled |= l->text() == "Load Plan to convert" && l->buddy() == d.Fedit();
         QVERIFY(labelled);
-        auto* from = d.Find<QGroupBox>("FromRadio");
+        auto* from = common::FindChild<QGroupBox>(&d.page, "FromRadio");
         QCOMPARE(from->title(), QString("From"));
         const auto sources = from->findChildren<QRadioButton*>();
         QCOMPARE(sources.size(), 1);
         QCOMPARE(sources[0]->text(), QString("FlightPlanner"));
         QVERIFY(sources[0]->isChecked());
-        QCOMPARE(d.Find<QGroupBox>("ToRadio")->title(), QString("To"));
+        QCOMPARE(common::FindChild<QGroupBox>(&d.page, "ToRadio")->title(), QString("To"));
         QVERIFY(!d.Target("FSNAVIGATOR")->isChecked());
         QVERIFY(d.Target("FS-GPS")->isChecked());
         QCOMPARE(d.Altitude()->text(), QString("10000"));
-        QCOMPARE(d.Find<QAbstractButton>("LMDSpeedButton1")->text(), QString("Convert"));
-        auto* view = d.Find<QAbstractButton>("LMDSpeedButton2");
+        QCOMPARE(common::FindChild<QAbstractButton>(&d.page, "LMDSpeedButton1")->text(),
+                 QString("Convert"));
+        auto* view = common::FindChild<QAbstractButton>(&d.page, "LMDSpeedButton2");
         QCOMPARE(view->toolTip(), QString("View File"));
         QVERIFY(view->text().isEmpty());
         QVERIFY(d.Memo()->font().italic());

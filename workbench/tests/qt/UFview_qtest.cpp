@@ -118,7 +118,8 @@ class TFViewTest : public QObject {
             QVERIFY2(page->findChild<QToolButton*>(name)->toolTip().isEmpty(), name);
         QCOMPARE(page->findChild<QToolButton*>("LMDSpeedButton2")->toolTip(),
                  QStringLiteral("Send Log"));
-        QVERIFY(page->toolStrip()->isAncestorOf(page->findChild<QFontComboBox*>("fc")));
+        QVERIFY(page->findChild<QToolBar*>("toolStrip")
+                    ->isAncestorOf(page->findChild<QFontComboBox*>("fc")));
         QVERIFY(wb->store.WriteLog().empty());
     }
 

@@ -7,9 +7,10 @@
 #include "common/core/RuntimeError.h"
 #include "common/core/TextConvert.h"
 #include "common/qt/Latin1.h"
+#include "common/tests/Fixtures.h"
+#include "common/tests/qt/FindChild.h"
 #include "common/tests/qt/ThrownMessage.h"
 #include "workbench/qt/USelect.h"
-#include "workbench/tests/Fixtures.h"
 #include "workbench/tests/qt/WorkbenchFixture.h"
 
 namespace workbench {
@@ -36,21 +37,17 @@ class USelectTest : public QObject {
             std::filesystem::create_directories(flight);
             bench.settings = {"Anna Rossi", "VLM123", "0042", flight, ""};
         }
-        template <typename T>
-        T* Find(const char* name) {
-            T* w = page.findChild<T*>(name);
-            if (!w) qFatal("no widget %s", name);
-            return w;
-        }
-        QPlainTextEdit* Shown() { return Find<QPlainTextEdit>("s"); }
-        QPlainTextEdit* Working() { return Find<QPlainTextEdit>("Memo"); }
+        QPlainTextEdit* Shown() { return common::FindChild<QPlainTextEdit>(&page, "s"); }
+        QPlainTextEdit* Working() { return common::FindChild<QPlainTextEdit>(&page, "Memo"); }
         // The pilot picks a file with FileOpen's browse button (or cancels).
         void Choose(std::optional<std::string> path) {
             bench.dialogs.fileAnswer = std::move(path);
-            QTest::mouseClick(Find<QToolButton>("FileOpenButton"), Qt::LeftButton);
+            QTest::mouseClick(common::FindChild<QToolButton>(&page, "FileOpenButton"),
+                              Qt::LeftButton);
         }
         void PrepareLog() {
-            QTest::mouseClick(Find<QToolButton>("LMDSpeedButton1"), Qt::LeftButton);
+            QTest::mouseClick(common::FindChild<QToolButton>(&page, "LMDSpeedButton1"),
+                              Qt::LeftButton);
         }
         std::string ReportPath() const { return flight + common::kPathSeparator + "Report.log"; }
     };
@@ -59,8 +56,9 @@ class USelectTest : public QObject {
     void pageHasItsWidgets() {
         Desk d;
         QCOMPARE(d.page.windowTitle(), QString("Select Plan"));
-        QCOMPARE(d.Find<QToolButton>("LMDSpeedButton1")->toolTip(), QString("Prepare Log"));
-        QVERIFY(d.Find<QLineEdit>("FileOpen"));
+        QCOMPARE(common::FindChild<QToolButton>(&d.page, "LMDSpeedButton1")->toolTip(),
+                 QString("Prepare Log"));
+        QVERIFY(common::FindChild<QLineEdit>(&d.page, "FileOpen"));
         QCOMPARE(d.Shown()->font().family(), QString("Courier New"));
         QCOMPARE(d.Shown()->lineWrapMode(), QPlainTextEdit::NoWrap);
         QCOMPARE(d.Working()->lineWrapMode(), QPlainTextEdit::NoWrap);
@@ -88,16 +86,17 @@ class USelectTest : public QObject {
     void chosenExportFillsBothMemos() {
         Desk d;
         d.page.show();
-        const std::string plan = FixturePath("clock-time-plan.txt");
+        const std::string plan = common::FixturePath("clock-time-plan.txt");
         d.Choose(plan);
-        QCOMPARE(d.Find<QLineEdit>("FileOpen")->text(), common::PathFromCore(plan));
+        QCOMPARE(common::FindChild<QLineEdit>(&d.page, "FileOpen")->text(),
+                 common::PathFromCore(plan));
         QCOMPARE(TextLines(d.Shown()), common::LoadLines(plan));
         QCOMPARE(TextLines(d.Working()), common::LoadLines(plan));
 
         // Cancelling, or typing a name, loads nothing.
         d.Choose(std::nullopt);
-        d.Find<QLineEdit>("FileOpen")
-            ->setText(common::PathFromCore(FixturePath("elapsed-time-plan.txt")));
+        common::FindChild<QLineEdit>(&d.page, "FileOpen")
+            ->setText(common::PathFromCore(common::FixturePath("elapsed-time-plan.txt")));
         QCOMPARE(TextLines(d.Shown()), common::LoadLines(plan));
 
         // A file that cannot be read leaves the memos as they were.
@@ -110,11 +109,11 @@ class USelectTest : public QObject {
     void prepareLogWritesTheReportAndShowsIt() {
         Desk d;
         d.page.show();
-        d.Choose(FixturePath("elapsed-time-plan.txt"));
+        d.Choose(common::FixturePath("elapsed-time-plan.txt"));
         d.PrepareLog();
 
         QVERIFY(d.bench.dialogs.errors.empty());
-        common::Lines expected = common::LoadLines(FixturePath("elapsed-time-report.log"));
+        common::Lines expected = common::LoadLines(common::FixturePath("elapsed-time-report.log"));
         expected[4] =
             "Date           :" + common::ShortDateText(common::Today(), d.bench.context.locale);
         QCOMPARE(common::LoadLines(d.ReportPath()), expected);
@@ -135,7 +134,7 @@ class USelectTest : public QObject {
 
     void failedRunShowsWhatItHadDone() {
         Desk d;
-        common::Lines plan = common::LoadLines(FixturePath("clock-time-plan.txt"));
+        common::Lines plan = common::LoadLines(common::FixturePath("clock-time-plan.txt"));
         std::erase_if(plan,
                       [](const std::string& l) { return l.find("Total:") != std::string::npos; });
         const std::string path = d.bench.scratch.File("no-total.txt");

@@ -62,7 +62,7 @@ class UpdateLogButtonTest : public QObject {
         QVERIFY(button);
         QCOMPARE(button->text(), QStringLiteral("Update Log"));
         QCOMPARE(button->toolTip(), QStringLiteral("Update Log"));
-        QToolBar* strip = page->toolStrip();
+        auto* strip = page->findChild<QToolBar*>("toolStrip");
         QCOMPARE(strip->widgetForAction(strip->actions().last()), button);
     }
 
