@@ -58,40 +58,40 @@ TFConnection::TFConnection(ipc::IpcLink& link, common::SettingsStore& store,
     bar->toggleViewAction()->setEnabled(false);
     addToolBar(Qt::TopToolBarArea, bar);
 
-    connect_ = MakeButton(bar, "LConnetti", tr("Connect"), QStringLiteral("Connect to FSim"));
-    disconnect_ = MakeButton(bar, "LChiudi", tr("Disconnect"), QStringLiteral("Disconnect FS"));
-    autoReg_ = MakeButton(bar, "VrAuto", QStringLiteral("AutoReg"), QString());
-    autoReg_->setCheckable(true);
-    autoReg_->setChecked(false);
-    autoReg_->setStyleSheet(QStringLiteral(
+    LConnetti = MakeButton(bar, "LConnetti", tr("Connect"), QStringLiteral("Connect to FSim"));
+    LChiudi = MakeButton(bar, "LChiudi", tr("Disconnect"), QStringLiteral("Disconnect FS"));
+    VrAuto = MakeButton(bar, "VrAuto", QStringLiteral("AutoReg"), QString());
+    VrAuto->setCheckable(true);
+    VrAuto->setChecked(false);
+    VrAuto->setStyleSheet(QStringLiteral(
         "QToolButton#VrAuto { background: #008000; color: white; font-weight: bold; }"
         "QToolButton#VrAuto:checked { background: #00FF00; color: black; }"));
-    bar->addWidget(connect_);
-    bar->addWidget(disconnect_);
-    bar->addWidget(autoReg_);
+    bar->addWidget(LConnetti);
+    bar->addWidget(LChiudi);
+    bar->addWidget(VrAuto);
 
-    memo_ = new QPlainTextEdit(this);
-    memo_->setObjectName(QStringLiteral("Memo1"));
-    memo_->setReadOnly(true);
-    memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    setCentralWidget(memo_);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    setCentralWidget(Memo1);
 
     auto* statusBar = new QStatusBar(this);
     statusBar->setObjectName(QStringLiteral("Status"));
     statusBar->setSizeGripEnabled(false);
-    status_ = new QLabel(statusBar);
-    status_->setObjectName(QStringLiteral("StatusPanel0"));
-    status_->setMinimumWidth(50);
-    statusBar->addWidget(status_, 1);
+    StatusPanel0 = new QLabel(statusBar);
+    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
+    StatusPanel0->setMinimumWidth(50);
+    statusBar->addWidget(StatusPanel0, 1);
     setStatusBar(statusBar);
 
-    timer_ = new QTimer(this);
-    timer_->setObjectName(QStringLiteral("Timer1"));
-    timer_->setInterval(1000);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
 
-    connect(connect_, &QToolButton::clicked, this, &TFConnection::LConnettiClick);
-    connect(disconnect_, &QToolButton::clicked, this, &TFConnection::LChiudiClick);
-    connect(timer_, &QTimer::timeout, this, &TFConnection::Timer1Timer);
+    connect(LConnetti, &QToolButton::clicked, this, &TFConnection::LConnettiClick);
+    connect(LChiudi, &QToolButton::clicked, this, &TFConnection::LChiudiClick);
+    connect(Timer1, &QTimer::timeout, this, &TFConnection::Timer1Timer);
 
     recorder_.FormCreate(store);
 }
@@ -121,27 +121,27 @@ bool TFConnection::AskYesNo(const std::string& question) {
 }
 
 void TFConnection::ShowStatus(const std::string& text) {
-    status_->setText(common::FromLatin1(text));
+    StatusPanel0->setText(common::FromLatin1(text));
 }
 
 void TFConnection::ShowMemoLines(const common::Lines& lines) {
     // One text for the whole list: a resumed log can be tens of thousands of lines.
-    memo_->setPlainText(common::RowsFromLines(lines));
+    Memo1->setPlainText(common::RowsFromLines(lines));
 }
 
 void TFConnection::AppendMemoLine(const std::string& line) {
-    memo_->appendPlainText(common::FromLatin1(line));
+    Memo1->appendPlainText(common::FromLatin1(line));
 }
 
 void TFConnection::SetTimerActive(bool active) {
     if (active)
-        timer_->start();
+        Timer1->start();
     else
-        timer_->stop();
+        Timer1->stop();
 }
 
 bool TFConnection::AutoRegOn() {
-    return autoReg_->isChecked();
+    return VrAuto->isChecked();
 }
 
 void TFConnection::PlayRegistrationSound() {

@@ -48,12 +48,12 @@ class TFConnection : public QMainWindow, private ConnectionView {
     void ShowError(const std::string& text) override;
 
     common::Dialogs& dialogs_;
-    QToolButton* connect_ = nullptr;
-    QToolButton* disconnect_ = nullptr;
-    QToolButton* autoReg_ = nullptr;
-    QPlainTextEdit* memo_ = nullptr;
-    QLabel* status_ = nullptr;
-    QTimer* timer_ = nullptr;
+    QToolButton* LConnetti = nullptr;
+    QToolButton* LChiudi = nullptr;
+    QToolButton* VrAuto = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QLabel* StatusPanel0 = nullptr;
+    QTimer* Timer1 = nullptr;
     QSoundEffect* sound_ = nullptr;  // made at the first registration
     bool handlingWaitingInput_ = false;
     bool ticking_ = false;

@@ -1,13 +1,9 @@
 #include "workbench/qt/UFview.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QFontComboBox>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QShowEvent>
@@ -22,6 +18,7 @@
 #include "common/core/RuntimeError.h"
 #include "common/qt/Latin1.h"
 #include "workbench/core/EditorDocument.h"
+#include "workbench/qt/EditorFontBoxes.h"
 #include "workbench/qt/EditorStatusBar.h"
 #include "workbench/qt/Latin1Entry.h"
 #include "workbench/qt/UpdateLogButton.h"
@@ -79,8 +76,8 @@ TFView::TFView(WorkbenchContext& context, QWidget* parent) : QWidget(parent), co
 
     connect(LMDMemo1, &QPlainTextEdit::cursorPositionChanged, this,
             &TFView::LMDMemo1CursorPosChanged);
-    connect(fc, &QComboBox::currentTextChanged, this, &TFView::fcSelect);
-    connect(fcs, &QComboBox::currentTextChanged, this, &TFView::fcsChange);
+    connect(fontBoxes_, &EditorFontBoxes::FaceChanged, this, &TFView::fcSelect);
+    connect(fontBoxes_, &EditorFontBoxes::SizeChanged, this, &TFView::fcsChange);
 
     KeepRecentFiles();
 }
@@ -153,24 +150,7 @@ void TFView::BuildToolStrip() {
     LMDSpeedButton2 = AddButton(toolStrip, "LMDSpeedButton2", tr("Send Log"), "Send Log", true);
     connect(LMDSpeedButton2, &QToolButton::clicked, this, &TFView::LMDSpeedButton2Click);
 
-    toolStrip->addWidget(new QLabel(QStringLiteral("Font:"), toolStrip));
-    fc = new QFontComboBox(toolStrip);
-    fc->setObjectName("fc");
-    fc->setAccessibleDescription(QStringLiteral("Select Font"));
-    fc->setFixedWidth(150);
-    toolStrip->addWidget(fc);
-
-    toolStrip->addWidget(new QLabel(QStringLiteral("FontSize:"), toolStrip));
-    fcs = new QComboBox(toolStrip);
-    fcs->setObjectName("fcs");
-    fcs->setAccessibleDescription(QStringLiteral("Select Fontsize"));
-    fcs->setEditable(true);
-    fcs->setInsertPolicy(QComboBox::NoInsert);
-    fcs->setFixedWidth(55);
-    toolStrip->addWidget(fcs);
-    FillFontSizes();
-    // The size the editor starts with.
-    fcs->setCurrentText(QStringLiteral("8"));
+    fontBoxes_ = new EditorFontBoxes(toolStrip);
 
     LMDSpeedButton1 = AddButton(toolStrip, "LMDSpeedButton1", tr("Update Log"), "Update Log", true);
     connect(LMDSpeedButton1, &QToolButton::clicked, this, &TFView::LMDSpeedButton1Click);
@@ -256,7 +236,7 @@ void TFView::openClick() {
     const auto path = context_.dialogs.OpenFileName(options);
     if (!path) return;
     LMDMemo1->clear();
-    ApplyFontBoxes();
+    LMDMemo1->setFont(fontBoxes_->Applied(LMDMemo1->font()));
     OpenF(*path);
     recentFiles_.Add(*path);
     RebuildRecentMenu();
@@ -288,7 +268,7 @@ void TFView::mruClearListClick() {
 
 void TFView::NuovoClick() {
     LMDMemo1->clear();
-    ApplyFontBoxes();
+    LMDMemo1->setFont(fontBoxes_->Applied(LMDMemo1->font()));
 }
 
 void TFView::Save1Click() {
@@ -330,30 +310,19 @@ void TFView::closeEvent(QCloseEvent* event) {
 
 void TFView::FormShow() {
     // A font name is one the system gives, like a folder's, and crosses as one.
-    SelectFontByName(common::PathFromCore(
+    fontBoxes_->SelectFace(common::PathFromCore(
         context_.store.Read(common::settings::kRoot, common::settings::kFont, kEditorDefaultFont)));
     openInitialDir_ = context_.settings.FlightDir;
 }
 
 void TFView::FormHide() {
     context_.store.Write(common::settings::kRoot, common::settings::kFont,
-                         common::PathToCore(fc->currentText()));
-}
-
-void TFView::SelectFontByName(const QString& name) {
-    if (fc->currentText() == name) return;
-    {
-        const QSignalBlocker quiet(fc);
-        // A font this machine lacks leaves the box empty, and the editor's
-        // fixed-pitch face stays as it was.
-        fc->setCurrentIndex(fc->findText(name, Qt::MatchFixedString));
-    }
-    fcSelect();
+                         common::PathToCore(fontBoxes_->Face()));
 }
 
 void TFView::fcSelect() {
-    FillFontSizes();
-    const QString name = fc->currentText();
+    fontBoxes_->FillSizes();
+    const QString name = fontBoxes_->Face();
     if (name.isEmpty()) return;
     QFont font = LMDMemo1->font();
     font.setFamily(name);
@@ -361,37 +330,12 @@ void TFView::fcSelect() {
     LMDMemo1->setFont(font);
 }
 
-void TFView::FillFontSizes() {
-    const QSignalBlocker quiet(fcs);
-    const QString text = fcs->currentText();
-    QList<int> sizes = QFontDatabase::pointSizes(fc->currentText());
-    if (sizes.isEmpty()) sizes = QFontDatabase::standardSizes();
-    fcs->clear();
-    for (int size : sizes) fcs->addItem(QString::number(size));
-    fcs->setCurrentIndex(-1);
-    fcs->setEditText(text);
-}
-
-int TFView::FontSizeValue() const {
-    bool ok = false;
-    const int value = fcs->currentText().toInt(&ok);
-    return ok ? value : -1;
-}
-
 void TFView::fcsChange() {
     // A box without a whole number (or a size no font has) leaves the size.
-    const int size = FontSizeValue();
+    const int size = fontBoxes_->Size();
     if (size <= 0) return;
     QFont font = LMDMemo1->font();
     font.setPointSize(size);
-    LMDMemo1->setFont(font);
-}
-
-void TFView::ApplyFontBoxes() {
-    const QString name = fc->currentText();
-    QFont font = LMDMemo1->font();
-    if (!name.isEmpty()) font.setFamily(name);
-    if (const int size = FontSizeValue(); size > 0) font.setPointSize(size);
     LMDMemo1->setFont(font);
 }
 

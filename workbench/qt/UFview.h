@@ -7,8 +7,6 @@
 #include "workbench/core/RecentFiles.h"
 #include "workbench/qt/WorkbenchContext.h"
 
-class QComboBox;
-class QFontComboBox;
 class QMenu;
 class QPlainTextEdit;
 class QToolBar;
@@ -16,6 +14,7 @@ class QToolButton;
 
 namespace workbench {
 
+class EditorFontBoxes;
 class EditorStatusBar;
 
 // The "Open and Review" page: a plain-text editor for the navigation-log
@@ -83,12 +82,6 @@ class TFView : public QWidget {
     // Reads the list of files used last and writes it back at program end.
     void KeepRecentFiles();
     void RebuildRecentMenu();
-    // Font name and size from the two boxes, as Open and New take them.
-    void ApplyFontBoxes();
-    void SelectFontByName(const QString& name);
-    void FillFontSizes();
-    // The size box's whole number, -1 when it holds none.
-    int FontSizeValue() const;
 
     WorkbenchContext& context_;
     std::string currentFile_;
@@ -97,6 +90,7 @@ class TFView : public QWidget {
     bool recentFilesWritten_ = false;
     bool terminating_ = false;
     bool busy_ = false;
+    EditorFontBoxes* fontBoxes_ = nullptr;
 
     QToolBar* toolStrip = nullptr;
     QToolButton* open = nullptr;
@@ -106,8 +100,6 @@ class TFView : public QWidget {
     QToolButton* LMDSpeedButton3 = nullptr;  // Save As
     QToolButton* LMDSpeedButton2 = nullptr;  // Send Log
     QToolButton* LMDSpeedButton1 = nullptr;  // Update Log
-    QFontComboBox* fc = nullptr;
-    QComboBox* fcs = nullptr;
     QPlainTextEdit* LMDMemo1 = nullptr;
     EditorStatusBar* LMDStatusBar1 = nullptr;
 };

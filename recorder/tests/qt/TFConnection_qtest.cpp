@@ -18,6 +18,7 @@
 #include "common/core/LineFile.h"
 #include "common/qt/Latin1.h"
 #include "common/qt/QtDialogs.h"
+#include "common/tests/qt/FindChild.h"
 #include "common/tests/qt/OpenMessageBoxes.h"
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "recorder/qt/UConnectMain.h"
@@ -54,19 +55,12 @@ class RealErrorBoxDialogs : public AnsweringDialogs {
     void ShowError(const std::string& text) override { common::QtDialogs().ShowError(text); }
 };
 
-template <typename T>
-T* Child(QWidget& window, const char* name) {
-    auto* child = window.findChild<T*>(QLatin1String(name));
-    if (!child) qFatal("no widget %s", name);
-    return child;
-}
-
 QString StatusText(QWidget& window) {
-    return Child<QStatusBar>(window, "Status")->findChild<QLabel*>()->text();
+    return common::FindChild<QStatusBar>(&window, "Status")->findChild<QLabel*>()->text();
 }
 
 QStringList MemoLines(QWidget& window) {
-    const QString text = Child<QPlainTextEdit>(window, "Memo1")->toPlainText();
+    const QString text = common::FindChild<QPlainTextEdit>(&window, "Memo1")->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
@@ -143,11 +137,11 @@ class TFConnectionTest : public QObject {
         QCOMPARE(w.size(), QSize(463, 270));
         QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
-        QCOMPARE(Child<QToolBar>(w, "ControlBar1")->height(), 57);
+        QCOMPARE(common::FindChild<QToolBar>(&w, "ControlBar1")->height(), 57);
 
-        auto* connect = Child<QToolButton>(w, "LConnetti");
-        auto* disconnect = Child<QToolButton>(w, "LChiudi");
-        auto* autoReg = Child<QToolButton>(w, "VrAuto");
+        auto* connect = common::FindChild<QToolButton>(&w, "LConnetti");
+        auto* disconnect = common::FindChild<QToolButton>(&w, "LChiudi");
+        auto* autoReg = common::FindChild<QToolButton>(&w, "VrAuto");
         QCOMPARE(connect->toolTip(), QStringLiteral("Connect to FSim"));
         QCOMPARE(disconnect->toolTip(), QStringLiteral("Disconnect FS"));
         QCOMPARE(connect->size(), QSize(100, 48));
@@ -155,8 +149,8 @@ class TFConnectionTest : public QObject {
         QCOMPARE(autoReg->text(), QStringLiteral("AutoReg"));
         QVERIFY(autoReg->isCheckable() && !autoReg->isChecked());
 
-        QVERIFY(Child<QPlainTextEdit>(w, "Memo1")->isReadOnly());
-        auto* timer = Child<QTimer>(w, "Timer1");
+        QVERIFY(common::FindChild<QPlainTextEdit>(&w, "Memo1")->isReadOnly());
+        auto* timer = common::FindChild<QTimer>(&w, "Timer1");
         QCOMPARE(timer->interval(), 1000);
         QVERIFY(!timer->isActive());
         QVERIFY(dialogs.errors.empty());
@@ -166,29 +160,29 @@ class TFConnectionTest : public QObject {
         TFConnection w(link, store, dialogs, common::Locale{});
         w.show();
         link.openFailure = ipc::kNoServer;
-        QTest::mouseClick(Child<QToolButton>(w, "LConnetti"), Qt::LeftButton);
+        QTest::mouseClick(common::FindChild<QToolButton>(&w, "LConnetti"), Qt::LeftButton);
         QCOMPARE(StatusText(w), QStringLiteral("Cannot link to FSUIPC or WideClient"));
         QVERIFY(dialogs.questions.empty());
 
         link.openFailure = 0;
-        QTest::mouseClick(Child<QToolButton>(w, "LConnetti"), Qt::LeftButton);
+        QTest::mouseClick(common::FindChild<QToolButton>(&w, "LConnetti"), Qt::LeftButton);
         QCOMPARE(StatusText(w), QStringLiteral("Okay"));
         QCOMPARE(dialogs.questions, std::vector<std::string>{"Resume Broken Connection?"});
-        auto* timer = Child<QTimer>(w, "Timer1");
+        auto* timer = common::FindChild<QTimer>(&w, "Timer1");
         QVERIFY(timer->isActive());
 
         // The switch is read by the tick: the counter starts at 1, the value is 2.
-        QTest::mouseClick(Child<QToolButton>(w, "VrAuto"), Qt::LeftButton);
+        QTest::mouseClick(common::FindChild<QToolButton>(&w, "VrAuto"), Qt::LeftButton);
         link.Put(offsets::kGps616C, std::uint32_t{2});
         link.Put(offsets::kClockHour, std::uint8_t{9});
         timer->setInterval(5);
         QSignalSpy ticks(timer, &QTimer::timeout);
         QVERIFY(ticks.wait(2000));
-        auto* memo = Child<QPlainTextEdit>(w, "Memo1");
+        auto* memo = common::FindChild<QPlainTextEdit>(&w, "Memo1");
         QTRY_COMPARE(memo->blockCount(), 1);
         QVERIFY(memo->toPlainText().startsWith(QStringLiteral("9:0,")));
 
-        QTest::mouseClick(Child<QToolButton>(w, "LChiudi"), Qt::LeftButton);
+        QTest::mouseClick(common::FindChild<QToolButton>(&w, "LChiudi"), Qt::LeftButton);
         QCOMPARE(StatusText(w), QStringLiteral("Closed"));
         QVERIFY(!timer->isActive());
         const common::Lines saved =
@@ -203,9 +197,9 @@ class TFConnectionTest : public QObject {
         common::SaveLines(path, {"one", "tw\xE9"});
         dialogs.yes = true;
         TFConnection w(link, store, dialogs, common::Locale{});
-        auto* memo = Child<QPlainTextEdit>(w, "Memo1");
+        auto* memo = common::FindChild<QPlainTextEdit>(&w, "Memo1");
         memo->setPlainText(QStringLiteral("earlier"));
-        QTest::mouseClick(Child<QToolButton>(w, "LConnetti"), Qt::LeftButton);
+        QTest::mouseClick(common::FindChild<QToolButton>(&w, "LConnetti"), Qt::LeftButton);
         QCOMPARE(memo->toPlainText(), QStringLiteral("one\ntw") + QChar(0xE9));
     }
 
@@ -221,15 +215,15 @@ class TFConnectionTest : public QObject {
         TFConnection w(watched, store, dialogs, common::Locale{});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::mouseClick(Child<QToolButton>(w, "LConnetti"), Qt::LeftButton);
+        QTest::mouseClick(common::FindChild<QToolButton>(&w, "LConnetti"), Qt::LeftButton);
         QCOMPARE(StatusText(w), QStringLiteral("Okay"));
         // Well inside one stalled exchange, so the tick is due again when it ends,
         // as the real second is inside the real 21.
-        Child<QTimer>(w, "Timer1")->setInterval(20);
+        common::FindChild<QTimer>(&w, "Timer1")->setInterval(20);
 
         sim.StopAnswering();
         watched.atNextExchange = [&] {
-            QueueClick(*Child<QToolButton>(w, "LChiudi"));
+            QueueClick(*common::FindChild<QToolButton>(&w, "LChiudi"));
             watched.journal.push_back("click");
         };
         QTRY_COMPARE_WITH_TIMEOUT(StatusText(w), QStringLiteral("Closed"), 10000);
@@ -241,7 +235,7 @@ class TFConnectionTest : public QObject {
         for (auto it = click; it != watched.journal.end(); ++it)
             sinceClick += QString::fromStdString(*it) + ' ';
         QCOMPARE(sinceClick, QStringLiteral("click exchange close "));
-        QVERIFY(!Child<QTimer>(w, "Timer1")->isActive());
+        QVERIFY(!common::FindChild<QTimer>(&w, "Timer1")->isActive());
         QVERIFY(QFile::exists(folder.filePath(QStringLiteral("FS98.log"))));
         QVERIFY(dialogs.errors.empty());
     }
@@ -255,8 +249,8 @@ class TFConnectionTest : public QObject {
         TFConnection w(link, store, boxes, common::Locale{});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::mouseClick(Child<QToolButton>(w, "LConnetti"), Qt::LeftButton);
-        Child<QTimer>(w, "Timer1")->setInterval(10);
+        QTest::mouseClick(common::FindChild<QToolButton>(&w, "LConnetti"), Qt::LeftButton);
+        common::FindChild<QTimer>(&w, "Timer1")->setInterval(10);
 
         // A box that waited for OK inside a tick would hold this test in its
         // loop, with the ticks stopped; close it so that the test can say so.
@@ -295,7 +289,7 @@ class TFConnectionTest : public QObject {
 
         link.Put(offsets::kEndKeySlot, std::uint32_t{0});
         QTRY_COMPARE(StatusText(w), QStringLiteral("Closed"));
-        QVERIFY(!Child<QTimer>(w, "Timer1")->isActive());
+        QVERIFY(!common::FindChild<QTimer>(&w, "Timer1")->isActive());
         QCOMPARE(common::OpenMessageBoxes(), QList<QMessageBox*>{box});
 
         QStringList lines;
