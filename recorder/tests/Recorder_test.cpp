@@ -350,8 +350,8 @@ TEST_F(RecorderTest, AutomaticRegistrationClimbsToTheGpsValue) {
     };
     // A folder that cannot be saved into still moves the counter on: each
     // step is registered once, with its error, not again on every tick.
-    for (const Case& c : {Case{1, 3, 0, 1}, Case{3, 4, 2, 3}, Case{65536, 3, 3, 4},
-                          Case{3, 4, 2, 3, true}}) {
+    for (const Case& c :
+         {Case{1, 3, 0, 1}, Case{3, 4, 2, 3}, Case{65536, 3, 3, 4}, Case{3, 4, 2, 3, true}}) {
         SCOPED_TRACE(testing::Message() << c.gps616C << (c.folderMissing ? " missing" : ""));
         RecorderBench t;
         if (c.folderMissing) t.UseFlightDir(t.scratch.File("flights"));
