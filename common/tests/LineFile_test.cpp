@@ -208,4 +208,30 @@ TEST(LineFile, AFlushedSaveWaitsForTheDiskAndACachedOneDoesNot) {
     }
 }
 
+// The old text already stands on the backup name when the last step fails; a
+// file that had no backup must not be left with one, or a later look would
+// take it for a version the pilot kept.
+TEST(LineFile, AFailedSaveOfAFileWithoutBackupLeavesNone) {
+    for (const bool noLinks : {false, true}) {
+        SCOPED_TRACE(noLinks ? "without hard links" : "with hard links");
+        ScratchFolder dir;
+        const std::string path = dir.File("Report.log");
+        const std::string backup = dir.File("Report.BAK");
+        WriteRaw(path, "old\r\n");
+        InjectedFileCalls calls;
+        calls.noLinks = noLinks;
+        calls.beforeRename = [](const fs::path&, const fs::path& to) {
+            return to.filename() == "Report.log"
+                       ? std::make_error_code(std::errc::device_or_resource_busy)
+                       : std::error_code();
+        };
+
+        EXPECT_THAT([&] { ReplaceFileWhole(path, "new\r\n", backup); },
+                    ThrowsMessage<RuntimeError>(StrEq("Stream write error")));
+        EXPECT_EQ(ReadFileBytes(path), "old\r\n");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(backup)));
+        EXPECT_EQ(EntryCount(dir), 1u) << "no temporary file may be left behind";
+    }
+}
+
 }  // namespace common

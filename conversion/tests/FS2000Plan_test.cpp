@@ -67,6 +67,7 @@ TEST(FS2000Plan, DepartureIsTheFirstPointAndDestinationTheLast) {
     EXPECT_EQ(lines[6], "departure_id=LIRF ,S 42* 12.889',W 12* 52.476',0,");
     EXPECT_EQ(lines[8], "destination_id=OST  ,N 42* 12.889',E 50* 19.967',0,");
     EXPECT_EQ(lines[10], "departure_name=ROMA FIUMIA:0");
+    EXPECT_EQ(lines[11], "destination_name=OSTIA     V:111.47");
     EXPECT_EQ(lines[12], "alternate_name=OSTIA     V:111.47");
     EXPECT_EQ(lines[13], "waypoint.0=LIRF ,A,S 42* 12.889',W 12* 52.476',0,");
     EXPECT_EQ(lines[14], "waypoint.1=OST  ,V,N 42* 12.889',E 50* 19.967',0,");

@@ -346,10 +346,15 @@ TEST_F(RecorderTest, AutomaticRegistrationClimbsToTheGpsValue) {
         int ticks;
         std::size_t lines;
         std::uint16_t autoRegCounter;
+        bool folderMissing = false;
     };
-    for (const Case& c : {Case{1, 3, 0, 1}, Case{3, 4, 2, 3}, Case{65536, 3, 3, 4}}) {
-        SCOPED_TRACE(c.gps616C);
+    // A folder that cannot be saved into still moves the counter on: each
+    // step is registered once, with its error, not again on every tick.
+    for (const Case& c :
+         {Case{1, 3, 0, 1}, Case{3, 4, 2, 3}, Case{65536, 3, 3, 4}, Case{3, 4, 2, 3, true}}) {
+        SCOPED_TRACE(testing::Message() << c.gps616C << (c.folderMissing ? " missing" : ""));
         RecorderBench t;
+        if (c.folderMissing) t.UseFlightDir(t.scratch.File("flights"));
         t.Connect();
         t.view.autoReg = true;
         t.link.Put(offsets::kGps616C, c.gps616C);
@@ -357,6 +362,7 @@ TEST_F(RecorderTest, AutomaticRegistrationClimbsToTheGpsValue) {
         EXPECT_EQ(t.rec.LogLines()->size(), c.lines);
         EXPECT_EQ(t.rec.AutoRegCounter(), c.autoRegCounter);
         EXPECT_EQ(t.view.sounds, static_cast<int>(c.lines));
+        EXPECT_EQ(t.view.errors.size(), c.folderMissing ? c.lines : 0u);
     }
 }
 

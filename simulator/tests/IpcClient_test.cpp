@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -100,13 +101,28 @@ struct LinkBench {
 class IpcClientTest : public ::testing::Test, protected LinkBench {};
 
 TEST(IpcResultTextTest, GivesTheStatusTextOfEveryCodeAndNothingOutside) {
-    EXPECT_EQ(ipc::IpcResultText(0), "Okay");
-    EXPECT_EQ(ipc::IpcResultText(2), "Cannot link to FSUIPC or WideClient");
-    EXPECT_EQ(ipc::IpcResultText(14),
-              "Maybe running on WideClient, but FS not running on Server, or wrong FSUIPC");
-    EXPECT_EQ(ipc::IpcResultText(15),
-              "Read or Write request cannot be added, memory for Process is full");
-    for (std::int32_t code = 0; code <= 15; ++code) EXPECT_NE(ipc::IpcResultText(code), "") << code;
+    // Every text in full: the pilot reads them in the status bar, and two of
+    // them swapped would still be sixteen texts.
+    const std::array<const char*, 16> texts = {
+        "Okay",
+        "Attempt to Open when already Open",
+        "Cannot link to FSUIPC or WideClient",
+        "Failed to Register common message with Windows",
+        "Failed to create Atom for mapping filename",
+        "Failed to create a file mapping object",
+        "Failed to open a view to the file map",
+        "Incorrect version of FSUIPC, or not FSUIPC",
+        "Sim is not version requested",
+        "Call cannot execute, link not Open",
+        "Call cannot execute: no requests accumulated",
+        "IPC timed out all retries",
+        "IPC sendmessage failed all retries",
+        "IPC request contains bad data",
+        "Maybe running on WideClient, but FS not running on Server, or wrong FSUIPC",
+        "Read or Write request cannot be added, memory for Process is full",
+    };
+    for (std::int32_t code = 0; code <= 15; ++code)
+        EXPECT_EQ(ipc::IpcResultText(code), texts[static_cast<std::size_t>(code)]) << code;
     EXPECT_EQ(ipc::IpcResultText(-1), "");
     EXPECT_EQ(ipc::IpcResultText(16), "");
 }

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <mutex>
 #include <sstream>
@@ -56,6 +57,7 @@ class StandInProcess {
         startup.hStdError = outWrite;
         const bool started = CreateProcessW(nullptr, wideCommand.data(), nullptr, nullptr, TRUE, 0,
                                             nullptr, nullptr, &startup, &process_);
+        pipeEndsInStandIn_ = {inRead, outWrite};
         CloseHandle(inRead);
         CloseHandle(outWrite);
         if (!started) throw std::runtime_error("cannot start " + command);
@@ -75,6 +77,10 @@ class StandInProcess {
     StandInProcess& operator=(const StandInProcess&) = delete;
 
     DWORD ProcessId() const { return process_.dwProcessId; }
+    // The stand-in's own handles of its input and output pipes: it inherited
+    // them under the values they had here, so they name the pipes in the
+    // stand-in's process (and in no other).
+    std::array<HANDLE, 2> PipeEndsInStandIn() const { return pipeEndsInStandIn_; }
 
     HWND Window() const { return FindWindowExA(nullptr, nullptr, className_.c_str(), nullptr); }
 
@@ -152,6 +158,7 @@ class StandInProcess {
     PROCESS_INFORMATION process_{};
     HANDLE input_ = nullptr;
     HANDLE output_ = nullptr;
+    std::array<HANDLE, 2> pipeEndsInStandIn_{};
     std::thread reader_;
     std::mutex mutex_;
     std::string output_text_;

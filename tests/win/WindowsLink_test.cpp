@@ -8,7 +8,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
 
 #include "common/tests/ScratchFolder.h"
 #include "fsuipc/core/IpcLink.h"
@@ -239,12 +243,63 @@ TEST(WindowsLinkTest, TheStandInPlaysAScenarioFromAFolderNamedOutsideAscii) {
     EXPECT_EQ(value, 616u) << standIn.Output();
 }
 
+// A process that never runs and holds what is duplicated into it, as a tool
+// that looks into other processes, or a child the stand-in left behind, holds
+// the stand-in's pipe ends. It lets go at the latest after `patience`, so that
+// a test that waits for it ends all the same, only late.
+class PipeHolder {
+  public:
+    explicit PipeHolder(std::chrono::seconds patience) {
+        std::string command = "\"" SIMSERVER_PATH "\" --name velmara-pipe-holder";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                            nullptr, nullptr, &startup, &process_))
+            throw std::runtime_error("no holder process");
+        watch_ = std::thread([this, patience, released = released_.get_future()] {
+            released.wait_for(patience);
+            TerminateProcess(process_.hProcess, 1);
+        });
+    }
+    ~PipeHolder() {
+        released_.set_value();
+        watch_.join();
+        WaitForSingleObject(process_.hProcess, INFINITE);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+    PipeHolder(const PipeHolder&) = delete;
+    PipeHolder& operator=(const PipeHolder&) = delete;
+
+    // Takes a second handle of each of the stand-in's pipe ends.
+    bool Hold(const StandInProcess& standIn) {
+        HANDLE from = OpenProcess(PROCESS_DUP_HANDLE, FALSE, standIn.ProcessId());
+        if (from == nullptr) return false;
+        bool held = true;
+        for (HANDLE end : standIn.PipeEndsInStandIn()) {
+            HANDLE copy = nullptr;
+            held = held && DuplicateHandle(from, end, process_.hProcess, &copy, 0, FALSE,
+                                           DUPLICATE_SAME_ACCESS);
+        }
+        CloseHandle(from);
+        return held;
+    }
+
+  private:
+    PROCESS_INFORMATION process_{};
+    std::promise<void> released_;
+    std::thread watch_;
+};
+
 // A stand-in that dies under a test, killed by someone else, makes that test
-// fail; it must not keep the suite waiting for the stand-in's output.
+// fail; it must not keep the suite waiting for the stand-in's output, even
+// while another process still holds the stand-in's end of the pipe.
 TEST(WindowsLinkTest, AStandInKilledFromOutsideEndsTheTest) {
     const auto start = std::chrono::steady_clock::now();
+    PipeHolder holder(std::chrono::seconds(30));
     {
         StandInProcess standIn;
+        ASSERT_TRUE(holder.Hold(standIn));
         Link link;
         ASSERT_TRUE(link.client->OpenIpcLink(0, link.result)) << link.result;
         HANDLE outside = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, standIn.ProcessId());
@@ -259,7 +314,8 @@ TEST(WindowsLinkTest, AStandInKilledFromOutsideEndsTheTest) {
         EXPECT_EQ(link.result, ipc::kSendFailed);
         EXPECT_TRUE(standIn.Messages(1, milliseconds(200)).empty());
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20))
+        << "the stand-in's end waited for the holder of its pipe";
 }
 
 TEST(WindowsLinkTest, TheAreaTakesTheQueueUpToTheLimitAndNoFurther) {

@@ -235,6 +235,19 @@ TEST_F(PrepareLog, ExportEdgeCases) {
              EXPECT_EQ(table[3].substr(51), "05   |11:52|");
              EXPECT_EQ(r[IndexOf(r, "Fuel rate:") + 2].substr(52), "17/60(227)");
          }},
+        {"a total distance of four digits",
+         plan({pe::Depart("08:00"), pe::Distance("1234", "10:30"),
+               pe::Row("Enrte", "ALPHA", "617", "09:15"), pe::Row("Arrive", "LSZA", "617", "10:30"),
+               pe::Marker("Arrive:", "", "10:30")},
+              "02:30"),
+         [](const common::Lines& r, const ReportPreparation&) {
+             const common::Lines table = RowTable(r);
+             EXPECT_EQ(GetField(table[0], 7, '|'), "  -/1234");
+             EXPECT_EQ(GetField(table[1], 7, '|'), "617/0617");
+             EXPECT_EQ(GetField(table[3], 7, '|'), "617/0000");
+             EXPECT_EQ(r[IndexOf(r, "TOTALS:")],
+                       "TOTALS: DISTANCE =1234 Miles   Time= 02:30 Approach Time =00:00");
+         }},
         {"clock time past midnight",
          plan({pe::Depart("23:50"), pe::Distance(" 20", "00:10"),
                pe::Row("Arrive", "LSZA", "20", "00:10"), pe::Marker("Arrive:", "", "00:10")}),
@@ -257,13 +270,15 @@ TEST_F(PrepareLog, ExportEdgeCases) {
              EXPECT_EQ(GetField(table[7], 5, '|'), "");
              EXPECT_EQ(table[9].substr(28, 7), "2000  |");
          }},
-        {"approach: added to the arrival's leg, clock-time approach time from the arrival",
+        // The last time over (10:28) differs from the arrival line's (10:30),
+        // so that the approach time shows which of the two it is taken from.
+        {"approach: added to the arrival's leg, clock-time approach time from the last time over",
          plan({pe::Depart("10:00"), pe::Distance(" 30", "10:30"),
-               pe::Row("Arrive", "LSZA", "22", "10:30"), pe::Marker("--> Approach", "  8", "10-22"),
+               pe::Row("Arrive", "LSZA", "22", "10:28"), pe::Marker("--> Approach", "  8", "10-22"),
                pe::Marker("Arrive:", "", "10:30")}),
          [](const common::Lines& r, const ReportPreparation&) {
              EXPECT_EQ(GetField(RowTable(r)[1], 7, '|'), "030/0000");
-             EXPECT_EQ(r[IndexOf(r, "TOTALS:")].substr(41), "Approach Time =00:08");
+             EXPECT_EQ(r[IndexOf(r, "TOTALS:")].substr(41), "Approach Time =00:06");
          }},
         {"approach of 0 miles keeps the approach line's time",
          plan({pe::Depart("10:00"), pe::Distance(" 30", "10:30"),

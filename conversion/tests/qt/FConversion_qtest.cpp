@@ -146,6 +146,21 @@ class FConversionTest : public QObject {
         QVERIFY(d.dialogs.errors.empty());
     }
 
+    // The number box gives 0 for an empty edit, its minimum: an emptied box is
+    // an altitude like any other, not text that fails to read.
+    void anEmptiedAltitudeBoxIsZero() {
+        Desk d;
+        d.page.show();
+        d.Choose(FixturePath("rome_naples.wpt"));
+        QTest::keyClick(d.Altitude(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(d.Altitude(), Qt::Key_Backspace);
+        QCOMPARE(d.Altitude()->text(), QString());
+        d.dialogs.saveAnswers.push_back(d.Saved("rome.pln"));
+        QCOMPARE(ErrorOf([&] { d.page.LMDSpeedButton1Click(); }), std::string());
+        QCOMPARE(common::LoadLines(d.Saved("rome.pln")).at(5),
+                 std::string("cruising_altitude=00000"));
+    }
+
     void fsNavigatorPlanIsSavedInTheFlightFolder() {
         Desk d;
         d.page.show();

@@ -163,6 +163,25 @@ void LocalSocketLinkTest::aBadAnswerWritesNothing_data() {
     QTest::newRow("cut off") << Script([](const Bytes& body, const Bytes&) {
         return Reply{Frame(12, SequenceOf(body), 0, {1, 2})};
     }) << 13 << 60;
+    // An answer that stops because the connection ends was not delivered: it
+    // is tried again, as a server that hangs up at once is.
+    QTest::newRow("cut off in the head by a hang-up")
+        << Script([](const Bytes& body, const Bytes&) {
+               Bytes head = Frame(12, SequenceOf(body), 0, {1, 2, 3, 4});
+               head.resize(6);
+               return Reply{head, true};
+           })
+        << 12 << 30;
+    QTest::newRow("cut off in the data by a hang-up")
+        << Script([](const Bytes& body, const Bytes&) {
+               return Reply{Frame(12, SequenceOf(body), 0, {1, 2}), true};
+           })
+        << 12 << 30;
+    QTest::newRow("an earlier answer cut off by a hang-up")
+        << Script([](const Bytes& body, const Bytes&) {
+               return Reply{Frame(12, SequenceOf(body) - 1, 0, {1, 2}), true};
+           })
+        << 12 << 30;
     // Three tries of 60 ms, each followed by 10 ms.
     QTest::newRow("silent") << Script([](const Bytes&, const Bytes&) { return Reply{}; }) << 11
                             << 210;

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -252,18 +253,23 @@ class TFViewTest : public QObject {
         wb->store.Write("Files", "H0", File("b.log"));
         wb->store.Write("Files", "H1", File("gone.log"));
         wb->store.Write("Files", "H2", File("a.log"));
-        wb->store.Write("Files", "H4", File("beyond the gap.log"));
+        // A folder now stands where the file was: no file, as a missing one.
+        wb->store.Write("Files", "H3", File("now a folder.log"));
+        std::filesystem::create_directory(File("now a folder.log"));
+        wb->store.Write("Files", "H5", File("beyond the gap.log"));
         NewPage();
         const QString a = QString::fromStdString(File("a.log"));
         const QString b = QString::fromStdString(File("b.log"));
         const QString gone = QString::fromStdString(File("gone.log"));
-        QCOMPARE(MenuTexts(*page),
-                 (QStringList{"&1 " + b, "&2 " + gone, "&3 " + a, "-", "Clear List..."}));
+        const QString folder = QString::fromStdString(File("now a folder.log"));
+        QCOMPARE(MenuTexts(*page), (QStringList{"&1 " + b, "&2 " + gone, "&3 " + a, "&4 " + folder,
+                                                "-", "Clear List..."}));
 
         MenuAction(*page, "&3 " + a)->trigger();
         QCOMPARE(page->EditorText(), std::string("A\r\n"));
         QCOMPARE(page->windowTitle(), QStringLiteral("a.log"));
         MenuAction(*page, "&3 " + gone)->trigger();
+        MenuAction(*page, "&3 " + folder)->trigger();
         QCOMPARE(MenuTexts(*page), (QStringList{"&1 " + a, "&2 " + b, "-", "Clear List..."}));
         QVERIFY(wb->dialogs.errors.empty() && wb->dialogs.messages.empty());
         QCOMPARE(page->windowTitle(), QStringLiteral("a.log"));
