@@ -30,12 +30,12 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        ShowErrorBox(ErrorText(e.what()));
+        ShowErrorBoxAndWait(ErrorText(e.what()));
     }
     return false;
 }
 
-void Application::ShowErrorBox(const QString& text) {
+void Application::ShowErrorBoxAndWait(const QString& text) {
     if (ErrorSink()) {
         ErrorSink()(text);
         return;
@@ -43,7 +43,7 @@ void Application::ShowErrorBox(const QString& text) {
     QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Error"), text);
 }
 
-void Application::OpenErrorBox(const QString& text) {
+void Application::ShowErrorBoxWithoutWaiting(const QString& text) {
     if (ErrorSink()) {
         ErrorSink()(text);
         return;

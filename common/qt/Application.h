@@ -18,11 +18,11 @@ class Application : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override;
 
     // The error box: a stop icon, the title "Error", the text, OK.
-    static void ShowErrorBox(const QString& text);
+    static void ShowErrorBoxAndWait(const QString& text);
     // The same box, without waiting for OK: for an error raised by work that
     // must go on while the box is up. While a box opened this way is still on
     // screen, a further error is shown in it rather than in a box of its own.
-    static void OpenErrorBox(const QString& text);
+    static void ShowErrorBoxWithoutWaiting(const QString& text);
     // An error's text as the boxes show it.
     static QString ErrorText(const std::string& what);
     // Tests replace the box to see what would have been shown.

@@ -162,7 +162,7 @@ void TFConnection::ShowError(const std::string& text) {
     // registration. The tick's box stays up while the ticks go on; the lines
     // whose save failed wait in the list for the next save that succeeds.
     if (ticking_)
-        common::Application::OpenErrorBox(common::Application::ErrorText(text));
+        common::Application::ShowErrorBoxWithoutWaiting(common::Application::ErrorText(text));
     else
         dialogs_.ShowError(text);
 }
