@@ -8,23 +8,11 @@
 #include "common/qt/Application.h"
 #include "common/tests/FileSizeLimit.h"
 #include "common/tests/qt/FindChild.h"
+#include "common/tests/qt/LoggedWarnings.h"
 #include "conversion/qt/FConversion.h"
 #include "conversion/tests/ConversionTestKit.h"
 
 namespace conversion {
-
-namespace {
-
-QStringList& Warnings() {
-    static QStringList warnings;
-    return warnings;
-}
-
-void KeepWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtWarningMsg) Warnings() << message;
-}
-
-}  // namespace
 
 // A plan the system will not let the page write: the pilot reads the words he
 // knows in the box, and the program's log keeps why the system refused.
@@ -50,8 +38,7 @@ class FailedPlanSaveTest : public QObject {
         for (const auto& c : cases) {
             QStringList shown;
             common::Application::SetErrorSink([&](const QString& text) { shown << text; });
-            Warnings().clear();
-            const QtMessageHandler previous = qInstallMessageHandler(KeepWarnings);
+            const common::LoggedWarnings log;
 
             common::PilotSettings settings{"Ann", "VLM1", "7", root.Path(), root.Path()};
             FakeDialogs dialogs;
@@ -66,7 +53,6 @@ class FailedPlanSaveTest : public QObject {
                 if (c.room) {
                     full = std::make_unique<common::FileSizeLimit>(c.room);
                     if (!full->Applied()) {
-                        qInstallMessageHandler(previous);
                         common::Application::SetErrorSink(nullptr);
                         QSKIP("no file size limit to be had");
                     }
@@ -74,14 +60,12 @@ class FailedPlanSaveTest : public QObject {
                 QTest::mouseClick(common::FindChild<QAbstractButton>(&page, "LMDSpeedButton1"),
                                   Qt::LeftButton);
             }
-            qInstallMessageHandler(previous);
+            const QStringList logged = log.Holding(c.shown);
             common::Application::SetErrorSink(nullptr);
 
             const QString reason = QString::fromStdString(
                 std::error_code(c.reason, std::generic_category()).message());
             QVERIFY2(shown == QStringList{c.shown}, c.why);
-            // The platform may have its own warnings; the error's is one line.
-            const QStringList logged = Warnings().filter(c.shown);
             QVERIFY2(logged.size() == 1, c.why);
             QVERIFY2(logged[0].startsWith(c.shown), qPrintable(logged[0]));
             QVERIFY2(logged[0].contains(reason), qPrintable(logged[0]));
