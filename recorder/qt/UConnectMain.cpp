@@ -154,7 +154,9 @@ void TFConnection::PlayRegistrationSound() {
     sound_->play();
 }
 
-void TFConnection::ShowError(const std::string& text) {
+void TFConnection::ShowError(const common::RuntimeError& error) {
+    common::Application::LogError(error);
+    const std::string text = error.what();
     // Qt hands a timer no timeout while its last one is still being handled,
     // so a box that waited for OK here would stop the ticks until the pilot
     // closed it, and the presses made meanwhile (in a full-screen simulator
