@@ -1,13 +1,29 @@
 #include "common/core/RuntimeError.h"
 
+#include <cerrno>
+
 namespace common {
 
+namespace {
+std::string CauseText(const std::error_code& cause) {
+    if (!cause) return {};
+    return cause.message() + " (" + cause.category().name() + " " + std::to_string(cause.value()) +
+           ")";
+}
+}  // namespace
+
+RuntimeError::RuntimeError(const std::string& text, const std::error_code& cause)
+    : std::runtime_error(text), cause_(CauseText(cause)) {}
+
 namespace errors {
+std::error_code ErrnoCause() {
+    return {errno, std::generic_category()};
+}
 RuntimeError CannotOpenFile(const std::string& path) {
     return RuntimeError("Cannot open file " + path);
 }
-RuntimeError CannotCreateFile(const std::string& path) {
-    return RuntimeError("Cannot create file " + path);
+RuntimeError CannotCreateFile(const std::string& path, const std::error_code& cause) {
+    return RuntimeError("Cannot create file " + path, cause);
 }
 RuntimeError NotValidInteger(const std::string& text) {
     return RuntimeError("'" + text + "' is not a valid integer value");
@@ -21,8 +37,8 @@ RuntimeError ListIndexOutOfBounds(long long index) {
 RuntimeError RangeCheck() {
     return RuntimeError("Range check error");
 }
-RuntimeError StreamWrite() {
-    return RuntimeError("Stream write error");
+RuntimeError StreamWrite(const std::error_code& cause) {
+    return RuntimeError("Stream write error", cause);
 }
 RuntimeError InvalidDataType(const std::string& name) {
     return RuntimeError("Invalid data type for '" + name + "'");

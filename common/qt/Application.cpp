@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <exception>
 
+#include "common/core/RuntimeError.h"
+
 namespace common {
 
 namespace {
@@ -24,18 +26,29 @@ QString Application::ErrorText(const std::string& what) {
                             : text;
 }
 
+void Application::LogError(const std::exception& error) {
+    const QString text = ErrorText(error.what());
+    const auto* runtime = dynamic_cast<const RuntimeError*>(&error);
+    const char* cause = runtime ? runtime->cause() : "";
+    if (*cause)
+        qWarning("%s -- %s", qUtf8Printable(text), cause);
+    else
+        qWarning("%s", qUtf8Printable(text));
+}
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        ShowErrorBox(ErrorText(e.what()));
+        LogError(e);
+        ShowErrorBoxAndWait(ErrorText(e.what()));
     }
     return false;
 }
 
-void Application::ShowErrorBox(const QString& text) {
+void Application::ShowErrorBoxAndWait(const QString& text) {
     if (ErrorSink()) {
         ErrorSink()(text);
         return;
@@ -43,7 +56,7 @@ void Application::ShowErrorBox(const QString& text) {
     QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Error"), text);
 }
 
-void Application::OpenErrorBox(const QString& text) {
+void Application::ShowErrorBoxWithoutWaiting(const QString& text) {
     if (ErrorSink()) {
         ErrorSink()(text);
         return;

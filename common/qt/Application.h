@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -9,8 +10,8 @@ namespace common {
 
 // The application object of both programs. A run-time error that escapes an
 // event handler ends that handler only: it is caught here, in the one place
-// every event passes, shown in the application's error box, and the program
-// runs on.
+// every event passes, written with the system's reason to the program's log
+// (qWarning), shown in the application's error box, and the program runs on.
 class Application : public QApplication {
   public:
     Application(int& argc, char** argv);
@@ -18,11 +19,15 @@ class Application : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override;
 
     // The error box: a stop icon, the title "Error", the text, OK.
-    static void ShowErrorBox(const QString& text);
+    static void ShowErrorBoxAndWait(const QString& text);
     // The same box, without waiting for OK: for an error raised by work that
     // must go on while the box is up. While a box opened this way is still on
     // screen, a further error is shown in it rather than in a box of its own.
-    static void OpenErrorBox(const QString& text);
+    static void ShowErrorBoxWithoutWaiting(const QString& text);
+    // The error's text and, where the system gave one, its reason, as one
+    // warning in the program's log. The boxes keep to the pilot's words; the
+    // log is where a failed save is traced.
+    static void LogError(const std::exception& error);
     // An error's text as the boxes show it.
     static QString ErrorText(const std::string& what);
     // Tests replace the box to see what would have been shown.

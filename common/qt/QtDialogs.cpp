@@ -60,7 +60,7 @@ void QtDialogs::ShowMessage(const std::string& text) {
 }
 
 void QtDialogs::ShowError(const std::string& text) {
-    Application::ShowErrorBox(Application::ErrorText(text));
+    Application::ShowErrorBoxAndWait(Application::ErrorText(text));
 }
 
 bool QtDialogs::AskYesNo(const std::string& question) {

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "common/core/StringRoutines.h"
 #include "common/core/TextConvert.h"
+#include "common/core/TextHelpers.h"
 #include "conversion/core/Coordinates.h"
 
 namespace conversion {

@@ -9,7 +9,7 @@ namespace conversion {
 
 PlanFile::PlanFile(const std::string& path) {
     file_ = OpenPlanFile(std::filesystem::u8path(path));
-    if (!file_) throw common::errors::CannotCreateFile(path);
+    if (!file_) throw common::errors::CannotCreateFile(path, common::errors::ErrnoCause());
 }
 
 PlanFile::~PlanFile() {
@@ -18,7 +18,7 @@ PlanFile::~PlanFile() {
 
 void PlanFile::Write(std::string_view bytes) {
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        throw common::errors::StreamWrite();
+        throw common::errors::StreamWrite(common::errors::ErrnoCause());
 }
 
 void PlanFile::WriteLine(std::string_view line) {
@@ -27,22 +27,22 @@ void PlanFile::WriteLine(std::string_view line) {
 }
 
 std::uint64_t PlanFile::Size() {
-    if (std::fflush(file_) != 0) throw common::errors::StreamWrite();
+    if (std::fflush(file_) != 0) throw common::errors::StreamWrite(common::errors::ErrnoCause());
     const long position = std::ftell(file_);
-    if (position < 0) throw common::errors::StreamWrite();
+    if (position < 0) throw common::errors::StreamWrite(common::errors::ErrnoCause());
     return static_cast<std::uint64_t>(position);
 }
 
 void PlanFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
     if (std::fflush(file_) != 0 || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0)
-        throw common::errors::StreamWrite();
+        throw common::errors::StreamWrite(common::errors::ErrnoCause());
     Write(bytes);
 }
 
 void PlanFile::Close() {
     std::FILE* f = file_;
     file_ = nullptr;
-    if (f && std::fclose(f) != 0) throw common::errors::StreamWrite();
+    if (f && std::fclose(f) != 0) throw common::errors::StreamWrite(common::errors::ErrnoCause());
 }
 
 }  // namespace conversion

@@ -5,7 +5,7 @@
 
 namespace conversion {
 
-// Creates or empties the file `name` and opens it for binary writing; nullptr
+// Creates or empties the file `name` and opens it for binary writing; nullptr,
 // when it cannot. One file for each platform defines it.
 std::FILE* OpenPlanFile(const std::filesystem::path& name);
 

@@ -1,8 +1,8 @@
 #include "conversion/core/PlannerWaypointFile.h"
 
 #include "common/core/RuntimeError.h"
-#include "common/core/StringRoutines.h"
 #include "common/core/TextConvert.h"
+#include "common/core/TextHelpers.h"
 
 namespace conversion {
 

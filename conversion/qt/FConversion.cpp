@@ -87,9 +87,9 @@ TFConvert::TFConvert(ConversionContext context, QWidget* parent)
     layout->addLayout(commandRow);
     layout->addWidget(LMDMemo1, 1);
 
-    SaveDialog1.filter = kPlanFilter;
-    SaveDialog1.filterIndex = 0;
-    SaveDialog1.defaultExt = "pln";
+    saveDialogOptions_.filter = kPlanFilter;
+    saveDialogOptions_.filterIndex = 0;
+    saveDialogOptions_.defaultExt = "pln";
 }
 
 QHBoxLayout* TFConvert::BuildFileRow() {
@@ -180,7 +180,7 @@ void TFConvert::showEvent(QShowEvent* event) {
 
 void TFConvert::FormShow() {
     feditInitialDir_ = context_.settings.FlightDir;
-    SaveDialog1.initialDir = context_.settings.FlightDir;
+    saveDialogOptions_.initialDir = context_.settings.FlightDir;
 }
 
 void TFConvert::BrowseForPlan() {
@@ -215,12 +215,12 @@ void TFConvert::LMDSpeedButton1Click() {
         ConvertToFSNavigator(fileName, context_.files, output_);
     }
     LoadMemo(output_.OutFile);
-    SaveDialog1.filterIndex = output_.OutKind;
-    if (output_.OutKind == kFsnPlanKind) SaveDialog1.defaultExt = "fsn";
-    if (output_.OutKind == kFs2000PlanKind) SaveDialog1.defaultExt = "pln";
-    if (ToFs2000()) SaveDialog1.initialDir = context_.settings.FS2k4dir;
-    SaveDialog1.fileName.clear();
-    const auto target = context_.dialogs.SaveFileName(SaveDialog1);
+    saveDialogOptions_.filterIndex = output_.OutKind;
+    if (output_.OutKind == kFsnPlanKind) saveDialogOptions_.defaultExt = "fsn";
+    if (output_.OutKind == kFs2000PlanKind) saveDialogOptions_.defaultExt = "pln";
+    if (ToFs2000()) saveDialogOptions_.initialDir = context_.settings.FS2k4dir;
+    saveDialogOptions_.fileName.clear();
+    const auto target = context_.dialogs.SaveFileName(saveDialogOptions_);
     if (!target) return;
     // A copy that fails keeps the converted plan where it is, so the pilot
     // can try again; only a plan that is safely copied goes to the trash.
@@ -232,9 +232,9 @@ void TFConvert::LMDSpeedButton1Click() {
 }
 
 void TFConvert::LMDSpeedButton2Click() {
-    if (ToFs2000()) SaveDialog1.initialDir = context_.settings.FS2k4dir;
-    SaveDialog1.fileName.clear();
-    const auto target = context_.dialogs.SaveFileName(SaveDialog1);
+    if (ToFs2000()) saveDialogOptions_.initialDir = context_.settings.FS2k4dir;
+    saveDialogOptions_.fileName.clear();
+    const auto target = context_.dialogs.SaveFileName(saveDialogOptions_);
     if (target) common::ReplaceFileWhole(*target, memoBytes_.Bytes());
 }
 

@@ -77,7 +77,7 @@ class TFConvert : public QWidget {
     std::string feditInitialDir_;
     // The save dialog's state between runs: starting folder, filter index
     // and default extension carry over from one command to the next.
-    common::FileDialogOptions SaveDialog1;
+    common::FileDialogOptions saveDialogOptions_;
     ConversionOutput output_;
     // What "View File" writes: the bytes the memo loaded, with the pilot's
     // edits, kept beside the memo because the memo cannot tell a lone CR or

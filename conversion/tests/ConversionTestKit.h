@@ -12,7 +12,7 @@
 #include "common/core/LineFile.h"
 #include "common/core/Paths.h"
 #include "common/core/RuntimeError.h"
-#include "common/core/StringRoutines.h"
+#include "common/core/TextHelpers.h"
 #include "common/tests/Fixtures.h"
 #include "common/tests/ScratchFolder.h"
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/core/LineFile.h"
+#include "common/core/RuntimeError.h"
 
 namespace recorder {
 
@@ -25,8 +26,9 @@ class ConnectionView {
     // Starts the registration sound and returns at once; silent when it
     // cannot play.
     virtual void PlayRegistrationSound() = 0;
-    // The application's error box.
-    virtual void ShowError(const std::string& text) = 0;
+    // The application's error box with the error's text; the system's
+    // reason, where the error carries one, is for the program's log.
+    virtual void ShowError(const common::RuntimeError& error) = 0;
 };
 
 }  // namespace recorder

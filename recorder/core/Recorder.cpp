@@ -20,7 +20,7 @@ void Recorder::Guarded(Handler handler) {
     try {
         handler();
     } catch (const common::RuntimeError& e) {
-        view_.ShowError(e.what());
+        view_.ShowError(e);
     }
 }
 

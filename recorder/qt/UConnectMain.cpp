@@ -154,7 +154,9 @@ void TFConnection::PlayRegistrationSound() {
     sound_->play();
 }
 
-void TFConnection::ShowError(const std::string& text) {
+void TFConnection::ShowError(const common::RuntimeError& error) {
+    common::Application::LogError(error);
+    const std::string text = error.what();
     // Qt hands a timer no timeout while its last one is still being handled,
     // so a box that waited for OK here would stop the ticks until the pilot
     // closed it, and the presses made meanwhile (in a full-screen simulator
@@ -162,7 +164,7 @@ void TFConnection::ShowError(const std::string& text) {
     // registration. The tick's box stays up while the ticks go on; the lines
     // whose save failed wait in the list for the next save that succeeds.
     if (ticking_)
-        common::Application::OpenErrorBox(common::Application::ErrorText(text));
+        common::Application::ShowErrorBoxWithoutWaiting(common::Application::ErrorText(text));
     else
         dialogs_.ShowError(text);
 }

@@ -45,7 +45,7 @@ class TFConnection : public QMainWindow, private ConnectionView {
     void SetTimerActive(bool active) override;
     bool AutoRegOn() override;
     void PlayRegistrationSound() override;
-    void ShowError(const std::string& text) override;
+    void ShowError(const common::RuntimeError& error) override;
 
     common::Dialogs& dialogs_;
     QToolButton* LConnetti = nullptr;

@@ -39,9 +39,9 @@ class FakeConnectionView : public ConnectionView {
         ++sounds;
         Note("sound");
     }
-    void ShowError(const std::string& text) override {
-        errors.push_back(text);
-        Note("error " + text);
+    void ShowError(const common::RuntimeError& error) override {
+        errors.push_back(error.what());
+        Note(std::string("error ") + error.what());
     }
 
     bool answerYes = false;

@@ -10,6 +10,14 @@ namespace workbench {
 
 namespace {
 
+// The rate line is found by its label; the figure lines stand at fixed rows
+// below it, and the rows between them are the pilot's to keep.
+constexpr std::string_view kRateLabel = "Fuel rate:";
+constexpr std::size_t kSubtotalRow = 2;
+constexpr std::size_t kReserveRow = 4;
+constexpr std::size_t kTaxiRow = 5;
+constexpr std::size_t kTotalRow = 7;
+
 std::int32_t Sum(std::int64_t value) {
     if (value < std::numeric_limits<std::int32_t>::min() ||
         value > std::numeric_limits<std::int32_t>::max())
@@ -53,21 +61,23 @@ FuelFigures ComputeFuelFigures(std::int32_t minutes, double gallons) {
 
 bool RewriteFuelBlock(common::Lines& lines, const FuelFigures& f, std::string_view rateSuffix) {
     std::size_t i = 0;
-    while (i < lines.size() && lines[i].find("Fuel rate:") == std::string::npos) ++i;
+    while (i < lines.size() && lines[i].find(kRateLabel) == std::string::npos) ++i;
     if (i == lines.size()) return false;
-    for (std::size_t below : {2, 4, 5, 7})
+    for (std::size_t below : {kSubtotalRow, kReserveRow, kTaxiRow, kTotalRow})
         if (i + below >= lines.size())
             throw common::errors::ListIndexOutOfBounds(static_cast<long long>(i + below));
 
-    lines[i] = "Fuel rate: " + Num(f.rate) + std::string(rateSuffix);
-    lines[i + 2] = "Subtotal to first landing - Minutes/Gallons(Liters):" + Num(f.minutes) + "/" +
-                   Num(f.subtotalGallons) + "(" + Num(f.subtotalLiters) + ")";
-    lines[i + 4] = "Reserve - Minutes/Gallons(Liters)                   :" + Num(f.reserveMinutes) +
-                   "/" + Num(f.reserveGallons) + "(" + Num(f.reserveLiters) + ")";
-    lines[i + 5] =
+    lines[i] = std::string(kRateLabel) + " " + Num(f.rate) + std::string(rateSuffix);
+    lines[i + kSubtotalRow] =
+        "Subtotal to first landing - Minutes/Gallons(Liters):" + Num(f.minutes) + "/" +
+        Num(f.subtotalGallons) + "(" + Num(f.subtotalLiters) + ")";
+    lines[i + kReserveRow] =
+        "Reserve - Minutes/Gallons(Liters)                   :" + Num(f.reserveMinutes) + "/" +
+        Num(f.reserveGallons) + "(" + Num(f.reserveLiters) + ")";
+    lines[i + kTaxiRow] =
         "Taxy / Run-up - Gallons(Liters)                          :" + Num(f.taxiGallons) + "(" +
         Num(f.taxiLiters) + ")";
-    lines[i + 7] =
+    lines[i + kTotalRow] =
         "TOTAL                                                    :" + Num(f.totalGallons) + "(" +
         Num(f.totalLiters) + ")";
     return true;

@@ -2,8 +2,7 @@
 
 #include <initializer_list>
 
-#include "common/core/StringRoutines.h"
-#include "workbench/core/TimeText.h"
+#include "common/core/TextHelpers.h"
 
 namespace workbench {
 
@@ -29,7 +28,7 @@ std::string Row(std::initializer_list<std::string> fields) {
 }
 
 std::string ZeroFilled(std::int32_t n, int width) {
-    return common::PadLeft('0', IntToText(n), width);
+    return common::PadLeft('0', common::IntToText(n), width);
 }
 
 const char* const kDataHeader =
@@ -125,7 +124,7 @@ std::string ActualTimeRow(char timeSeparator) {
 
 std::string TotalsLine(std::int32_t totalDistance, const std::string& totalTime,
                        const std::string& approachTime) {
-    return "TOTALS: DISTANCE =" + IntToText(totalDistance) + " Miles   Time= " + totalTime +
+    return "TOTALS: DISTANCE =" + common::IntToText(totalDistance) + " Miles   Time= " + totalTime +
            " Approach Time =" + approachTime;
 }
 

@@ -4,9 +4,8 @@
 
 #include "common/core/Paths.h"
 #include "common/core/RuntimeError.h"
-#include "common/core/StringRoutines.h"
 #include "common/core/TextConvert.h"
-#include "workbench/core/CpString.h"
+#include "common/core/TextHelpers.h"
 #include "workbench/core/FuelBlock.h"
 
 namespace workbench {
@@ -134,7 +133,7 @@ struct ReportPreparation::RunValues {
 bool ReportPreparation::Flightplanner(common::Lines& shown, common::Lines& working,
                                       const common::PilotSettings& settings,
                                       const common::Locale& locale, const common::Date& today) {
-    if (LeftCopy(shown.empty() ? std::string() : shown.front(), 13) != "Flightplanner") {
+    if (common::LeftCopy(shown.empty() ? std::string() : shown.front(), 13) != "Flightplanner") {
         dialogs_.ShowError(kNoFileMessage);
         return false;
     }
@@ -292,7 +291,7 @@ void ReportPreparation::AppendTotals(common::Lines& shown, const common::Locale&
         run.approachTime = common::LongTimeText(
             common::TextToTime(run.previous, locale) - common::TextToTime(run.approachTime, locale),
             locale);
-    run.approachTime = LeftCopy(run.approachTime, report::kTimeWidth);
+    run.approachTime = common::LeftCopy(run.approachTime, report::kTimeWidth);
 
     shown.push_back(report::DashLine());
     if (!run.totalLine) throw common::RuntimeError("The flight plan has no \"Total:\" line");
@@ -334,7 +333,7 @@ void ReportPreparation::AddAircraftAndTakeoffTime(const common::Lines& shown,
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!Contains(lines[i], report::kTakeOffMarker)) continue;
         std::string& row = common::LineAt(lines, i + report::kDataRowBelowMarker);
-        row = LeftCopy(row, report::kDataRowBeforeTime) + takeoffTime + "|" +
+        row = common::LeftCopy(row, report::kDataRowBeforeTime) + takeoffTime + "|" +
               ColumnsFrom(row, report::kDataRowWindColumn);
     }
     SaveWorkingFile(lines);

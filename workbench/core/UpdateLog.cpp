@@ -1,12 +1,10 @@
 #include "workbench/core/UpdateLog.h"
 
 #include "common/core/RuntimeError.h"
-#include "common/core/StringRoutines.h"
 #include "common/core/TextConvert.h"
-#include "workbench/core/CpString.h"
+#include "common/core/TextHelpers.h"
 #include "workbench/core/FuelBlock.h"
 #include "workbench/core/NavigationLogReport.h"
-#include "workbench/core/TimeText.h"
 
 namespace workbench {
 
@@ -16,7 +14,7 @@ constexpr int kDataPieceWidth = 20;
 
 // Clock times in the table are always five characters, hours zero-filled.
 std::string ClockText(double time, const common::Locale& locale) {
-    return common::PadLeft('0', TimeToHourMinText(time, locale), report::kTimeWidth);
+    return common::PadLeft('0', common::TimeToHourMinText(time, locale), report::kTimeWidth);
 }
 
 std::string Decimal(long long n) {
@@ -24,30 +22,30 @@ std::string Decimal(long long n) {
 }
 
 void FillPlannedRow(ReportRow& row, const MioRec& rec) {
-    row.Hdg = LeftCopy(Decimal(rec.Heading), kHdgWidth);
-    row.Alt = LeftCopy(Decimal(rec.Altitude), kAltWidth);
-    row.WindDirection = LeftCopy(Decimal(rec.WindDirection), kRowWindWidth);
-    row.WindSpeed = LeftCopy(Decimal(rec.WindSpeed), kRowWindWidth);
+    row.Hdg = common::LeftCopy(Decimal(rec.Heading), kHdgWidth);
+    row.Alt = common::LeftCopy(Decimal(rec.Altitude), kAltWidth);
+    row.WindDirection = common::LeftCopy(Decimal(rec.WindDirection), kRowWindWidth);
+    row.WindSpeed = common::LeftCopy(Decimal(rec.WindSpeed), kRowWindWidth);
 }
 
 void FillFlownTimes(ReportRow& row, const MioRec& rec, const common::Locale& locale) {
-    row.Ete = LeftCopy(ClockText(rec.LegTime, locale), kEteWidth);
-    row.Eto = LeftCopy(ClockText(rec.Time, locale), kEtoWidth);
+    row.Ete = common::LeftCopy(ClockText(rec.LegTime, locale), kEteWidth);
+    row.Eto = common::LeftCopy(ClockText(rec.Time, locale), kEtoWidth);
 }
 
 std::string RebuildRow(const std::string& line, const ReportRow& row, bool planned) {
-    const std::string t = LeftCopy(line, report::kLineSpan);
+    const std::string t = common::LeftCopy(line, report::kLineSpan);
     // A planned row keeps its name, frequencies and heading as the pilot left
     // them, the other rows everything before the times.
     std::string out;
     if (planned) {
-        out = LeftCopy(t, report::kHeadingEndColumn) +
+        out = common::LeftCopy(t, report::kHeadingEndColumn) +
               common::PadRight(' ', row.Alt, report::kAltitudeWidth) + "|" +
               common::PadLeft(' ', row.WindDirection, report::kWindWidth) + "|" +
               common::PadLeft('0', Decimal(row.LegDist), report::kLegDigits) + "/" +
               common::PadLeft('0', row.Remaining, report::kRemainingDigits) + "|";
     } else {
-        out = LeftCopy(t, report::kDistanceEndColumn);
+        out = common::LeftCopy(t, report::kDistanceEndColumn);
     }
     return out + common::PadRight(' ', row.Ete, report::kTimeWidth) + "|" +
            common::PadRight(' ', row.Eto, report::kTimeWidth) + "|";
@@ -60,7 +58,7 @@ double TotalFlown(const LogRecords& log) {
 }
 
 std::string DataRowPiece(const std::string& text) {
-    return LeftCopy(text, kDataPieceWidth);
+    return common::LeftCopy(text, kDataPieceWidth);
 }
 
 }  // namespace
@@ -75,7 +73,7 @@ std::uint16_t MinuteOfTime(double time) {
 
 void FillRowsFromLog(ReportRows& rows, const LogRecords& log, const common::Locale& locale) {
     if (log.empty() || rows.empty()) return;
-    rows[0].Eto = LeftCopy(common::HourMinuteText(log[0].Time, locale), kEtoWidth);
+    rows[0].Eto = common::LeftCopy(common::HourMinuteText(log[0].Time, locale), kEtoWidth);
     // The first planned row shows the first leg as flown: nothing before it
     // gives a pace to forecast from.
     if (log.size() > 1 && rows.size() > 1) FillFlownTimes(rows[1], log[1], locale);
@@ -98,9 +96,9 @@ void ForecastNextLegs(ReportRows& rows, const common::Locale& locale) {
         }
         const std::int64_t forecast = common::TruncToInt64(nextLeg / flownLeg * minutes);
         const std::string ete = common::PadLeft('0', Decimal(forecast), 2);
-        const double over = AddMinutes(common::TextToTime(rows[p].Eto, locale), forecast);
-        rows[p + 1].Ete = LeftCopy(ete, kEteWidth);
-        rows[p + 1].Eto = LeftCopy(common::HourMinuteText(over, locale), kEtoWidth);
+        const double over = common::AddMinutes(common::TextToTime(rows[p].Eto, locale), forecast);
+        rows[p + 1].Ete = common::LeftCopy(ete, kEteWidth);
+        rows[p + 1].Eto = common::LeftCopy(common::HourMinuteText(over, locale), kEtoWidth);
     }
 }
 
@@ -122,10 +120,11 @@ void RewriteTotalsLine(common::Lines& lines, const ReportTable& table, const Log
     const long long index = static_cast<long long>(table.LastRowLine) + report::kTotalsBelowLastRow;
     if (index < 0 || index >= static_cast<long long>(lines.size())) return;
     std::string& line = lines[static_cast<std::size_t>(index)];
-    const std::string t = LeftCopy(line, report::kLineSpan);
-    const std::string total = TimeToHourMinText(TotalFlown(log), locale);
+    const std::string t = common::LeftCopy(line, report::kLineSpan);
+    const std::string total = common::TimeToHourMinText(TotalFlown(log), locale);
     const std::size_t k = t.find("Time=");
-    line = k == std::string::npos ? LeftCopy(t, 5) + total : t.substr(0, k) + "Time=" + total;
+    line =
+        k == std::string::npos ? common::LeftCopy(t, 5) + total : t.substr(0, k) + "Time=" + total;
 }
 
 void UpdateTakeoffLandingRow(common::Lines& lines, const LogRecords& log, int kind,
@@ -138,15 +137,16 @@ void UpdateTakeoffLandingRow(common::Lines& lines, const LogRecords& log, int ki
         // A table cut short by hand has no data row to fill.
         if (i + report::kDataRowBelowMarker >= lines.size()) return;
         std::string& row = lines[i + report::kDataRowBelowMarker];
-        const std::string t = LeftCopy(row, report::kLineSpan);
+        const std::string t = common::LeftCopy(row, report::kLineSpan);
         const std::string wind = Decimal(rec.WindDirection) + "/" + Decimal(rec.WindSpeed);
         // The runway and transition level stay as the pilot left them.
         row =
-            LeftCopy(t, report::kDataRowBeforeTime) +
-            DataRowPiece(LeftCopy(common::LongTimeText(rec.Time, locale), report::kTimeWidth) +
-                         "|") +
+            common::LeftCopy(t, report::kDataRowBeforeTime) +
+            DataRowPiece(
+                common::LeftCopy(common::LongTimeText(rec.Time, locale), report::kTimeWidth) +
+                "|") +
             DataRowPiece(common::PadLeft(' ', wind, report::kDataRowWindWidth) + "|") +
-            DataRowPiece(common::PadRight(' ', LeftCopy(rec.Visibility + " mi", 7),
+            DataRowPiece(common::PadRight(' ', common::LeftCopy(rec.Visibility + " mi", 7),
                                           report::kDataRowVisibilityWidth) +
                          "|") +
             DataRowPiece(common::PadRight(' ', rec.Clouds, report::kDataRowCloudsWidth) + "|") +

@@ -3,9 +3,8 @@
 #include "common/core/Paths.h"
 #include "common/core/RuntimeError.h"
 #include "common/core/TextConvert.h"
-#include "workbench/core/CpString.h"
+#include "common/core/TextHelpers.h"
 #include "workbench/core/NavigationLogReport.h"
-#include "workbench/core/TimeText.h"
 
 namespace workbench {
 
@@ -39,11 +38,11 @@ MidnightClock ReadMidnightClock(const common::Locale& locale) {
 
 MioRec ReadLogLine(const std::string& line, const common::Locale& locale) {
     MioRec rec;
-    rec.TimeChars = LeftCopy(GetField(line, 1, ','), kTimeCharsWidth);
+    rec.TimeChars = common::LeftCopy(common::GetField(line, 1, ','), kTimeCharsWidth);
     rec.TimeCharsCopy = rec.TimeChars;
-    rec.Visibility = LeftCopy(GetField(line, 4, ','), kVisibilityWidth);
-    rec.Time = common::TextToTime(GetField(line, 1, ','), locale);
-    auto number = [&](int field) { return common::TextToInt(GetField(line, field, ',')); };
+    rec.Visibility = common::LeftCopy(common::GetField(line, 4, ','), kVisibilityWidth);
+    rec.Time = common::TextToTime(common::GetField(line, 1, ','), locale);
+    auto number = [&](int field) { return common::TextToInt(common::GetField(line, field, ',')); };
     rec.Heading = static_cast<std::uint16_t>(number(2));
     rec.Altitude = static_cast<std::uint32_t>(number(3));
     rec.Qnh = static_cast<std::uint16_t>(number(5));
@@ -51,26 +50,27 @@ MioRec ReadLogLine(const std::string& line, const common::Locale& locale) {
     rec.WindSpeed = static_cast<std::uint8_t>(number(7));
     rec.Temperature = static_cast<std::uint8_t>(number(8));
     rec.Fuel = static_cast<std::uint16_t>(number(9));
-    rec.Clouds = LeftCopy(GetField(line, 10, ','), kCloudsWidth);
+    rec.Clouds = common::LeftCopy(common::GetField(line, 10, ','), kCloudsWidth);
     return rec;
 }
 
 ReportRow ReadRow(const std::string& line, bool planned) {
     ReportRow row;
-    row.Name = LeftCopy(GetField(line, 1, '|'), kNameWidth);
-    row.Vor = LeftCopy(GetField(line, 2, '|'), kVorWidth);
-    row.Ndb = LeftCopy(GetField(line, 3, '|'), kNdbWidth);
-    row.Hdg = LeftCopy(GetField(line, 4, '|'), kHdgWidth);
-    row.Alt = LeftCopy(GetField(line, 5, '|'), kAltWidth);
-    const std::string distance = GetField(line, 7, '|');
+    row.Name = common::LeftCopy(common::GetField(line, 1, '|'), kNameWidth);
+    row.Vor = common::LeftCopy(common::GetField(line, 2, '|'), kVorWidth);
+    row.Ndb = common::LeftCopy(common::GetField(line, 3, '|'), kNdbWidth);
+    row.Hdg = common::LeftCopy(common::GetField(line, 4, '|'), kHdgWidth);
+    row.Alt = common::LeftCopy(common::GetField(line, 5, '|'), kAltWidth);
+    const std::string distance = common::GetField(line, 7, '|');
     // Three characters hold at most "999" or "-99", so the 16 bits always fit.
     if (planned)
-        row.LegDist =
-            static_cast<std::int16_t>(common::TextToInt(LeftCopy(distance, report::kLegDigits)));
-    row.Remaining =
-        LeftCopy(GetField(LeftCopy(distance, report::kDistanceWidth), 2, '/'), kRemainingWidth);
-    row.Ete = LeftCopy(GetField(line, 8, '|'), kEteWidth);
-    row.Eto = LeftCopy(GetField(line, 9, '|'), kEtoWidth);
+        row.LegDist = static_cast<std::int16_t>(
+            common::TextToInt(common::LeftCopy(distance, report::kLegDigits)));
+    row.Remaining = common::LeftCopy(
+        common::GetField(common::LeftCopy(distance, report::kDistanceWidth), 2, '/'),
+        kRemainingWidth);
+    row.Ete = common::LeftCopy(common::GetField(line, 8, '|'), kEteWidth);
+    row.Eto = common::LeftCopy(common::GetField(line, 9, '|'), kEtoWidth);
     return row;
 }
 

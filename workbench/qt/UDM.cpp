@@ -120,8 +120,11 @@ std::string TDM::TempFolder() {
     const auto withSeparator = [](const QString& folder) {
         return common::PathToCore(QDir::toNativeSeparators(folder) + QDir::separator());
     };
-    if (folder_.isEmpty())
-        throw common::errors::CannotCreateFile(withSeparator(SharedFolderName(systemTemp_)));
+    if (folder_.isEmpty()) {
+        // Taken before the name is built, which may change errno on the way.
+        const std::error_code cause = common::errors::ErrnoCause();
+        throw common::errors::CannotCreateFile(withSeparator(SharedFolderName(systemTemp_)), cause);
+    }
     return withSeparator(folder_);
 }
 

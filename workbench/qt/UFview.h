@@ -5,6 +5,7 @@
 
 #include "common/core/LineFile.h"
 #include "workbench/core/RecentFiles.h"
+#include "workbench/core/UpdateLogInput.h"
 #include "workbench/qt/WorkbenchContext.h"
 
 class QMenu;
@@ -24,7 +25,7 @@ class EditorStatusBar;
 //
 // The editor's text is 8-bit: every byte of a file is one character and
 // comes back as the same byte when saved.
-class TFView : public QWidget {
+class TFView : public QWidget, public UpdateLogPage {
     Q_OBJECT
   public:
     explicit TFView(WorkbenchContext& context, QWidget* parent = nullptr);
@@ -32,18 +33,18 @@ class TFView : public QWidget {
     // --- What Update Log works with --------------------------------------
     // The editor's rows, as Save would write them (an empty last row is no
     // line, as in the file).
-    common::Lines EditorLines() const;
+    common::Lines EditorLines() const override;
     // Replaces the whole text, as one step the pilot can undo; the caret stays
     // where it was as far as the new text reaches, and the text counts as
     // changed.
-    void SetEditorLines(const common::Lines& lines);
+    void SetEditorLines(const common::Lines& lines) override;
     // The same as one text: lines ended by CR LF, exactly the bytes Save
     // would write.
     std::string EditorText() const;
     void SetEditorText(const std::string& text);
-    void SetCaption(const std::string& caption);
+    void SetCaption(const std::string& caption) override;
     // The hourglass over the whole program; a second true or false is ignored.
-    void SetBusyPointer(bool busy);
+    void SetBusyPointer(bool busy) override;
     // ----------------------------------------------------------------------
 
     // The file the page is bound to; "" until a file is opened or saved as.

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/core/LineFile.h"
+#include "common/core/TextHelpers.h"
 #include "common/tests/Fixtures.h"
-#include "workbench/core/CpString.h"
 
 namespace workbench {
 
@@ -88,7 +88,7 @@ TEST(NavigationLogReport, RowsAtNominalWidth) {
     const std::string actual = report::ActualTimeRow('.');
     EXPECT_EQ(actual, "        |      |      |    |      |      |        |--   |--.--|");
     ExpectRowSeparators(actual);
-    EXPECT_EQ(GetField(actual, 10, '|'), "");
+    EXPECT_EQ(common::GetField(actual, 10, '|'), "");
 
     EXPECT_EQ(report::DashLine(), std::string(67, '-'));
     EXPECT_EQ(report::TotalsLine(108, "01:07", "00:07"),
@@ -122,11 +122,11 @@ TEST(NavigationLogReport, WideValuesLengthenTheRowButKeepItsFields) {
         row.eto = "11:05";
         const std::string text = report::PlannedRow(row);
         EXPECT_EQ(text.size(), c.length);
-        EXPECT_EQ(FieldCount(text, '|'), 9);
-        EXPECT_EQ(GetField(text, 1, '|'), c.name);
-        EXPECT_EQ(GetField(text, 3, '|'), "357.50");
-        EXPECT_EQ(GetField(text, 7, '|'), c.distance);
-        EXPECT_EQ(GetField(text, 9, '|'), "11:05");
+        EXPECT_EQ(common::FieldCount(text, '|'), 9);
+        EXPECT_EQ(common::GetField(text, 1, '|'), c.name);
+        EXPECT_EQ(common::GetField(text, 3, '|'), "357.50");
+        EXPECT_EQ(common::GetField(text, 7, '|'), c.distance);
+        EXPECT_EQ(common::GetField(text, 9, '|'), "11:05");
     }
 }
 

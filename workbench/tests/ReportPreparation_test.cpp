@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "common/core/RuntimeError.h"
+#include "common/core/TextHelpers.h"
 #include "common/tests/Fixtures.h"
 #include "common/tests/InjectedFileCalls.h"
 #include "common/tests/ScratchFolder.h"
-#include "workbench/core/CpString.h"
 #include "workbench/core/NavigationLogReport.h"
 #include "workbench/tests/FakeServices.h"
 #include "workbench/tests/PlannerExport.h"
@@ -133,7 +133,8 @@ TEST_F(PrepareLog, PreparedReportKeepsTheLayout) {
         EXPECT_EQ(report.size() - totals - 1, 38u);
 
         const std::size_t takeOff = IndexOf(report, "TAKE-OFF DATA");
-        EXPECT_EQ(GetField(report[takeOff + report::kDataRowBelowMarker], 3, '|'), " 08:00");
+        EXPECT_EQ(common::GetField(report[takeOff + report::kDataRowBelowMarker], 3, '|'),
+                  " 08:00");
         EXPECT_EQ(report[IndexOf(report, "Fuel rate:")], "Fuel rate: 24 gal/h (Estimated)");
         EXPECT_EQ(report[IndexOf(report, "Prepared by:")], golden[IndexOf(golden, "Prepared by:")]);
         for (std::size_t line : {2, 3, 4}) EXPECT_EQ(report[line], golden[line]) << line;
@@ -175,9 +176,9 @@ TEST_F(PrepareLog, ExportEdgeCases) {
          [](const common::Lines& r, const ReportPreparation&) {
              const common::Lines table = RowTable(r);
              ASSERT_EQ(table.size(), 5u);
-             EXPECT_EQ(GetField(table[1], 9, '|'), "09:10");
-             EXPECT_EQ(GetField(table[3], 9, '|'), "09:30");
-             EXPECT_EQ(GetField(table[3], 7, '|'), "020/0000");
+             EXPECT_EQ(common::GetField(table[1], 9, '|'), "09:10");
+             EXPECT_EQ(common::GetField(table[3], 9, '|'), "09:30");
+             EXPECT_EQ(common::GetField(table[3], 7, '|'), "020/0000");
          }},
         {"VOR, NDB of nine characters, coordinates and a name",
          plan({pe::Depart("10:00"), pe::Distance(" 40", "00:00"),
@@ -221,7 +222,8 @@ TEST_F(PrepareLog, ExportEdgeCases) {
          plan({pe::Depart("10:35"), pe::Distance(" 20", "10:47"),
                pe::Row("Arrive", "LSZA", "20", "10:47"), pe::Marker("Arrive:", "", "10:47")}),
          [](const common::Lines& r, const ReportPreparation&) {
-             EXPECT_EQ(GetField(RowTable(r)[1], 8, '|') + "|" + GetField(RowTable(r)[1], 9, '|'),
+             EXPECT_EQ(common::GetField(RowTable(r)[1], 8, '|') + "|" +
+                           common::GetField(RowTable(r)[1], 9, '|'),
                        "12|10:47");
              EXPECT_EQ(r[IndexOf(r, "Fuel rate:") + 2].substr(52), "12/60(227)");
          }},
@@ -242,9 +244,9 @@ TEST_F(PrepareLog, ExportEdgeCases) {
               "02:30"),
          [](const common::Lines& r, const ReportPreparation&) {
              const common::Lines table = RowTable(r);
-             EXPECT_EQ(GetField(table[0], 7, '|'), "  -/1234");
-             EXPECT_EQ(GetField(table[1], 7, '|'), "617/0617");
-             EXPECT_EQ(GetField(table[3], 7, '|'), "617/0000");
+             EXPECT_EQ(common::GetField(table[0], 7, '|'), "  -/1234");
+             EXPECT_EQ(common::GetField(table[1], 7, '|'), "617/0617");
+             EXPECT_EQ(common::GetField(table[3], 7, '|'), "617/0000");
              EXPECT_EQ(r[IndexOf(r, "TOTALS:")],
                        "TOTALS: DISTANCE =1234 Miles   Time= 02:30 Approach Time =00:00");
          }},
@@ -264,10 +266,10 @@ TEST_F(PrepareLog, ExportEdgeCases) {
                pe::Marker("Arrive:", "", "10:40")}),
          [](const common::Lines& r, const ReportPreparation&) {
              const common::Lines table = RowTable(r);
-             EXPECT_EQ(GetField(table[1], 5, '|'), "");
-             EXPECT_EQ(GetField(table[3], 5, '|'), "5500");
-             EXPECT_EQ(GetField(table[5], 5, '|'), "");
-             EXPECT_EQ(GetField(table[7], 5, '|'), "");
+             EXPECT_EQ(common::GetField(table[1], 5, '|'), "");
+             EXPECT_EQ(common::GetField(table[3], 5, '|'), "5500");
+             EXPECT_EQ(common::GetField(table[5], 5, '|'), "");
+             EXPECT_EQ(common::GetField(table[7], 5, '|'), "");
              EXPECT_EQ(table[9].substr(28, 7), "2000  |");
          }},
         // The last time over (10:28) differs from the arrival line's (10:30),
@@ -277,7 +279,7 @@ TEST_F(PrepareLog, ExportEdgeCases) {
                pe::Row("Arrive", "LSZA", "22", "10:28"), pe::Marker("--> Approach", "  8", "10-22"),
                pe::Marker("Arrive:", "", "10:30")}),
          [](const common::Lines& r, const ReportPreparation&) {
-             EXPECT_EQ(GetField(RowTable(r)[1], 7, '|'), "030/0000");
+             EXPECT_EQ(common::GetField(RowTable(r)[1], 7, '|'), "030/0000");
              EXPECT_EQ(r[IndexOf(r, "TOTALS:")].substr(41), "Approach Time =00:06");
          }},
         {"approach of 0 miles keeps the approach line's time",
@@ -483,9 +485,9 @@ TEST_F(PrepareLog, TimesAndDateFollowTheLocale) {
     EXPECT_EQ(report[IndexOf(report, "TOTALS:")],
               "TOTALS: DISTANCE =108 Miles   Time= 01.54 Approach Time =00.07");
     EXPECT_EQ(report[4], "Date           :2024-03-09");
-    EXPECT_EQ(
-        GetField(report[IndexOf(report, "TAKE-OFF DATA") + report::kDataRowBelowMarker], 3, '|'),
-        " 10.35");
+    EXPECT_EQ(common::GetField(
+                  report[IndexOf(report, "TAKE-OFF DATA") + report::kDataRowBelowMarker], 3, '|'),
+              " 10.35");
 }
 
 }  // namespace workbench

@@ -13,7 +13,7 @@ class ApplicationTest : public QObject {
 
   private slots:
     void errorBoxThatDoesNotWaitIsOneBoxAtATime() {
-        Application::OpenErrorBox(QStringLiteral("Cannot create file /a/FS98.log"));
+        Application::ShowErrorBoxWithoutWaiting(QStringLiteral("Cannot create file /a/FS98.log"));
         QCOMPARE(OpenMessageBoxes().size(), 1);
         QMessageBox* box = OpenMessageBoxes().first();
         QCOMPARE(box->windowTitle(), QStringLiteral("Error"));
@@ -22,15 +22,15 @@ class ApplicationTest : public QObject {
         QCOMPARE(box->windowModality(), Qt::ApplicationModal);
 
         // Further errors while it is up show in it, the latest last.
-        Application::OpenErrorBox(QStringLiteral("Cannot create file /a/FS98.log"));
-        Application::OpenErrorBox(QStringLiteral("Stream write error"));
+        Application::ShowErrorBoxWithoutWaiting(QStringLiteral("Cannot create file /a/FS98.log"));
+        Application::ShowErrorBoxWithoutWaiting(QStringLiteral("Stream write error"));
         QCOMPARE(OpenMessageBoxes(), QList<QMessageBox*>{box});
         QCOMPARE(box->text(), QStringLiteral("Stream write error"));
 
         // Once the pilot has closed it, the next error has a box of its own.
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         QTRY_VERIFY(OpenMessageBoxes().isEmpty());
-        Application::OpenErrorBox(QStringLiteral("Cannot create file /b/FS98.log"));
+        Application::ShowErrorBoxWithoutWaiting(QStringLiteral("Cannot create file /b/FS98.log"));
         QCOMPARE(OpenMessageBoxes().size(), 1);
         QCOMPARE(OpenMessageBoxes().first()->text(),
                  QStringLiteral("Cannot create file /b/FS98.log"));
@@ -54,7 +54,7 @@ class ApplicationTest : public QObject {
         for (const auto& c : cases) {
             seen.clear();
             QtDialogs().ShowError(c.what);
-            Application::OpenErrorBox(Application::ErrorText(c.what));
+            Application::ShowErrorBoxWithoutWaiting(Application::ErrorText(c.what));
             QCOMPARE(seen, QStringList({c.shown, c.shown}));
         }
         Application::SetErrorSink(nullptr);

@@ -19,6 +19,7 @@
 #include "common/qt/Latin1.h"
 #include "common/qt/QtDialogs.h"
 #include "common/tests/qt/FindChild.h"
+#include "common/tests/qt/LoggedWarnings.h"
 #include "common/tests/qt/OpenMessageBoxes.h"
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "recorder/qt/UConnectMain.h"
@@ -245,6 +246,7 @@ class TFConnectionTest : public QObject {
         const QString flights = folder.filePath(QStringLiteral("flights"));
         const std::string logPath = common::PathToCore(flights + QStringLiteral("/FS98.log"));
         store.Write("", "FlightDir", common::PathToCore(flights));
+        const common::LoggedWarnings log;
         RealErrorBoxDialogs boxes;
         TFConnection w(link, store, boxes, common::Locale{});
         w.show();
@@ -275,6 +277,10 @@ class TFConnectionTest : public QObject {
         QTRY_COMPARE(common::OpenMessageBoxes().size(), 1);
         QMessageBox* box = common::OpenMessageBoxes().first();
         QCOMPARE(box->text(), common::FromLatin1("Cannot create file " + logPath));
+        // The log has it too, where the system's reason goes with it.
+        const QStringList logged = log.Holding(box->text());
+        QCOMPARE(logged.size(), 1);
+        QVERIFY(logged[0].startsWith(box->text()));
 
         for (int minute = 2; minute <= 4; ++minute) {
             press(minute);

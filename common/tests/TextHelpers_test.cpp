@@ -1,13 +1,12 @@
+#include "common/core/TextHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "workbench/core/CpString.h"
-#include "workbench/core/TimeText.h"
+namespace common {
 
-namespace workbench {
-
-TEST(CpString, FieldsOfSeparatedLines) {
+TEST(TextHelpers, FieldsOfSeparatedLines) {
     struct Case {
         std::string line;
         int n;
@@ -36,19 +35,15 @@ TEST(CpString, FieldsOfSeparatedLines) {
     }
 }
 
-TEST(CpString, LeftAndRightCopies) {
+TEST(TextHelpers, LeftCopies) {
     EXPECT_EQ(LeftCopy("abcdef", 3), "abc");
     EXPECT_EQ(LeftCopy("abc", 0), "");
     EXPECT_EQ(LeftCopy("abc", -2), "");
     EXPECT_EQ(LeftCopy("abc", 10), "abc");
-    EXPECT_EQ(RightCopy("abcdef", 2), "ef");
-    EXPECT_EQ(RightCopy("abc", 0), "");
-    EXPECT_EQ(RightCopy("abc", 3), "abc");
-    EXPECT_EQ(RightCopy("abc", 9), "abc");
 }
 
-TEST(TimeText, ClockTimesAndNumbers) {
-    common::Locale locale;
+TEST(TextHelpers, ClockTimesAndNumbers) {
+    Locale locale;
     locale.timeSeparator = ':';
     struct Case {
         double time;
@@ -86,9 +81,19 @@ TEST(TimeText, ClockTimesAndNumbers) {
     EXPECT_EQ(IntToZeroText(7, 2), "07");
     EXPECT_EQ(IntToZeroText(123, 2), "12");
     EXPECT_EQ(IntToZeroText(5, 0), "");
-    EXPECT_EQ(FillText('-', 3), "---");
-    EXPECT_EQ(FillText('-', 0), "");
     EXPECT_EQ(PadLeftText("7", '0', 3), "007");
 }
 
-}  // namespace workbench
+TEST(TextHelpers, PaddingNeverCutsAndBlanksGo) {
+    EXPECT_EQ(PadLeft('0', "7:05", 5), "07:05");
+    EXPECT_EQ(PadLeft('0', "12:30", 5), "12:30");
+    EXPECT_EQ(PadRight(' ', "ABCDEFGHI", 8), "ABCDEFGHI");
+    EXPECT_EQ(PadRight(' ', "AB", 4), "AB  ");
+    EXPECT_EQ(RemoveBlanks(" 12 34 "), "1234");
+    EXPECT_EQ(RemoveBlanks("1\t2 "), "1\t2");
+    EXPECT_EQ(RemoveChar("a-b-c", '-'), "abc");
+    EXPECT_EQ(RepeatChar('*', 4), "****");
+    EXPECT_EQ(RepeatChar('*', -1), "");
+}
+
+}  // namespace common
