@@ -16,6 +16,7 @@ class RuntimeError : public std::runtime_error {
 namespace errors {
 RuntimeError CannotOpenFile(const std::string& path);
 RuntimeError CannotCreateFile(const std::string& path);
+// A quoted `text` longer than 64 characters shows its first 64 and "...".
 RuntimeError NotValidInteger(const std::string& text);
 RuntimeError NotValidTime(const std::string& text);
 RuntimeError ListIndexOutOfBounds(long long index);
