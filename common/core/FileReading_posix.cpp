@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 namespace common::platform {
@@ -26,10 +25,12 @@ class Descriptor {
     int fd_;
 };
 
-// Reading a regular file ends; O_NONBLOCK only served the open, where a FIFO
-// with no writer would wait for one. It goes again so that a file system that
-// honours it on reads cannot end the text early with EAGAIN.
-bool IsRegularFile(int fd, struct stat& st) {
+// Whether `fd` is a regular file, whose reading ends. O_NONBLOCK only served
+// the open, where a FIFO with no writer would have waited for one; it goes
+// again, so that a file system that honours it on reads cannot cut the text
+// short with EAGAIN.
+bool ReadyToReadWhole(int fd) {
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     const int flags = ::fcntl(fd, F_GETFL);
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
@@ -41,12 +42,8 @@ bool IsRegularFile(int fd, struct stat& st) {
 // name could be made a FIFO between the two.
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& file) {
     const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat st {};
-    if (fd.Get() < 0 || !IsRegularFile(fd.Get(), st)) return std::nullopt;
+    if (fd.Get() < 0 || !ReadyToReadWhole(fd.Get())) return std::nullopt;
     std::string bytes;
-    // The size is a hint: files of /proc say 0, and a file may grow meanwhile.
-    constexpr off_t kLargestHint = off_t{1} << 26;
-    bytes.reserve(static_cast<std::size_t>(std::clamp(st.st_size, off_t{0}, kLargestHint)));
     char chunk[1 << 16];
     for (;;) {
         const ssize_t got = ::read(fd.Get(), chunk, sizeof chunk);

@@ -1,14 +1,6 @@
 #include "common/core/FileReading.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
-
-#include <algorithm>
 
 namespace common::platform {
 
@@ -40,11 +32,6 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& file) {
     if (h.Get() == INVALID_HANDLE_VALUE || ::GetFileType(h.Get()) != FILE_TYPE_DISK)
         return std::nullopt;
     std::string bytes;
-    LARGE_INTEGER size{};
-    // The size is a hint: the file may grow meanwhile.
-    constexpr LONGLONG kLargestHint = LONGLONG{1} << 26;
-    if (::GetFileSizeEx(h.Get(), &size) && size.QuadPart > 0)
-        bytes.reserve(static_cast<std::size_t>(std::min(size.QuadPart, kLargestHint)));
     char chunk[1 << 16];
     for (;;) {
         DWORD got = 0;
