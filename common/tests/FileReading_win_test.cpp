@@ -22,8 +22,7 @@ using testing::ThrowsMessage;
 // A pipe the pilot names, or a device, is no file: it is refused at once, not
 // read until its writer ends or, for a device, without end.
 TEST(FileReading, APipeOrADeviceIsRefusedWithoutWaiting) {
-    const std::string pipe =
-        "\\\\.\\pipe\\velmara-test-" + std::to_string(GetCurrentProcessId());
+    const std::string pipe = "\\\\.\\pipe\\velmara-test-" + std::to_string(GetCurrentProcessId());
     const HANDLE server = CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_OUTBOUND,
                                            PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 0, 0, nullptr);
     ASSERT_NE(server, INVALID_HANDLE_VALUE);

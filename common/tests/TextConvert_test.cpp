@@ -105,9 +105,9 @@ TEST(TextToInt, AVeryLongTextIsCutInTheMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.size());
-        EXPECT_THAT([&] { TextToInt(c.text); },
-                    ThrowsMessage<RuntimeError>(
-                        StrEq("'" + c.shown + "' is not a valid integer value")));
+        EXPECT_THAT(
+            [&] { TextToInt(c.text); },
+            ThrowsMessage<RuntimeError>(StrEq("'" + c.shown + "' is not a valid integer value")));
         EXPECT_THAT([&] { TextToTime(c.text, Locale{}); },
                     ThrowsMessage<RuntimeError>(StrEq("'" + c.shown + "' is not a valid time")));
     }

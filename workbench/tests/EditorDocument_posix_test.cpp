@@ -23,8 +23,9 @@ TEST(EditorDocument, AFifoCannotBeOpened) {
     std::filesystem::create_symlink("pipe.log", dir.File("Report.log"));
     for (const std::string name : {"pipe.log", "Report.log"}) {
         SCOPED_TRACE(name);
-        EXPECT_THAT([&] { LoadDocument(dir.File(name)); },
-                    ThrowsMessage<common::RuntimeError>(StrEq("Cannot open file " + dir.File(name))));
+        EXPECT_THAT(
+            [&] { LoadDocument(dir.File(name)); },
+            ThrowsMessage<common::RuntimeError>(StrEq("Cannot open file " + dir.File(name))));
     }
     EXPECT_FALSE(fifo.ReaderWaited()) << "the editor waited for a writer";
 }
