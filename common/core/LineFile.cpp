@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "common/core/FileCalls.h"
+#include "common/core/FileReading.h"
 #include "common/core/LineFilePlatform.h"
 #include "common/core/RuntimeError.h"
 
@@ -66,11 +67,9 @@ bool FileExists(const std::string& path) {
 namespace {
 
 std::string ReadBytes(const fs::path& file, const std::string& shown) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in || fs::is_directory(file)) throw errors::CannotOpenFile(shown);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw errors::CannotOpenFile(shown);
-    return bytes;
+    std::optional<std::string> bytes = platform::ReadRegularFile(file);
+    if (!bytes) throw errors::CannotOpenFile(shown);
+    return std::move(*bytes);
 }
 
 }  // namespace

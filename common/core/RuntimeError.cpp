@@ -19,6 +19,20 @@ namespace errors {
 std::error_code ErrnoCause() {
     return {errno, std::generic_category()};
 }
+
+namespace {
+
+// A value quoted in an error box: a file can hold a field of any length, and a
+// box of many megabytes would freeze the window that shows it. A longer one
+// shows how it begins, with a mark that the rest is left out.
+std::string Quoted(const std::string& value) {
+    constexpr std::size_t kLongest = 64;
+    if (value.size() <= kLongest) return "'" + value + "'";
+    return "'" + value.substr(0, kLongest) + "...'";
+}
+
+}  // namespace
+
 RuntimeError CannotOpenFile(const std::string& path) {
     return RuntimeError("Cannot open file " + path);
 }
@@ -26,10 +40,10 @@ RuntimeError CannotCreateFile(const std::string& path, const std::error_code& ca
     return RuntimeError("Cannot create file " + path, cause);
 }
 RuntimeError NotValidInteger(const std::string& text) {
-    return RuntimeError("'" + text + "' is not a valid integer value");
+    return RuntimeError(Quoted(text) + " is not a valid integer value");
 }
 RuntimeError NotValidTime(const std::string& text) {
-    return RuntimeError("'" + text + "' is not a valid time");
+    return RuntimeError(Quoted(text) + " is not a valid time");
 }
 RuntimeError ListIndexOutOfBounds(long long index) {
     return RuntimeError("List index out of bounds (" + std::to_string(index) + ")");

@@ -30,6 +30,7 @@ std::error_code ErrnoCause();
 
 RuntimeError CannotOpenFile(const std::string& path);
 RuntimeError CannotCreateFile(const std::string& path, const std::error_code& cause = {});
+// A quoted `text` longer than 64 characters shows its first 64 and "...".
 RuntimeError NotValidInteger(const std::string& text);
 RuntimeError NotValidTime(const std::string& text);
 RuntimeError ListIndexOutOfBounds(long long index);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <limits>
+#include <string>
 
 #include "common/core/RuntimeError.h"
 
@@ -88,6 +89,31 @@ TEST(TextToTime, ReadsClockTimesWithTheLocaleSeparator) {
             EXPECT_NEAR(TextToTime(c.text, c.locale) * 1440.0, c.minutes, 1e-9);
         }
     }
+}
+
+// A file may hold a field of any length; the error box shows its beginning.
+TEST(TextToInt, AVeryLongTextIsCutInTheMessage) {
+    const std::string sixtyFour(64, '7');
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {sixtyFour + "x", sixtyFour + "..."},
+        {"x" + sixtyFour, "x" + sixtyFour.substr(1) + "..."},
+        {sixtyFour + std::string(50'000'000, 'x'), sixtyFour + "..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        EXPECT_THAT(
+            [&] { TextToInt(c.text); },
+            ThrowsMessage<RuntimeError>(StrEq("'" + c.shown + "' is not a valid integer value")));
+        EXPECT_THAT([&] { TextToTime(c.text, Locale{}); },
+                    ThrowsMessage<RuntimeError>(StrEq("'" + c.shown + "' is not a valid time")));
+    }
+    // The longest text shown whole.
+    EXPECT_THAT([&] { TextToTime(sixtyFour, Locale{}); },
+                ThrowsMessage<RuntimeError>(StrEq("'" + sixtyFour + "' is not a valid time")));
 }
 
 TEST(Rounding, HalvesGoToTheEvenNeighbourAndTruncationDropsTowardZero) {

@@ -141,6 +141,14 @@ TEST_F(ReadFlightLogTest, AMissingLogLeavesTheCaptionAndPointerAlone) {
     EXPECT_EQ(page.busyTimes, 0);
 }
 
+// The error box shows how a field of 50 MB begins, not all of it.
+TEST_F(ReadFlightLogTest, AHugeFieldIsShownCut) {
+    const std::string huge(50'000'000, '9');
+    EXPECT_THAT([&] { Read({"10:00," + huge + ",1,1,1,1,1,1,1,x"}); },
+                ThrowsMessage<common::RuntimeError>(
+                    StrEq("'" + huge.substr(0, 64) + "...' is not a valid integer value")));
+}
+
 TEST(ReadReportTable, FindsTheTableBetweenItsMarkers) {
     const ReportTable table = ReadReportTable(flight::Report());
     EXPECT_EQ(table.FirstRowLine, 11);
