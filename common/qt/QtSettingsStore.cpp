@@ -49,7 +49,7 @@ QtSettingsStore::QtSettingsStore(const QString& location, QSettings::Format form
 QSettings* QtSettingsStore::Open() {
     // QSettings opens and reads the file at every sync and replaces it at a
     // write: a FIFO there would hold the program up for good, and a device
-    // or a folder would be read or replaced. Its status alone opens nothing.
+    // would be read or replaced. Asking what is there opens nothing.
     const QFileInfo file(location_);
     if (format_ == QSettings::IniFormat && file.exists() && !file.isFile()) {
         if (!refusalLogged_)
