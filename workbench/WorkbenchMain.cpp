@@ -5,19 +5,11 @@
 #include "common/qt/QtDialogs.h"
 #include "common/qt/QtSettingsStore.h"
 #include "common/qt/SystemLocale.h"
+#include "workbench/PlatformMailClient.h"
 #include "workbench/qt/OneInstance.h"
 #include "workbench/qt/UDM.h"
 #include "workbench/qt/UFPilot.h"
 #include "workbench/qt/UnitMain.h"
-
-// Windows hands Send Log to Simple MAPI; elsewhere the desktop's composer.
-#ifdef _WIN32
-#include "workbench/win/MapiMailClient.h"
-using PlatformMailClient = workbench::MapiMailClient;
-#else
-#include "workbench/qt/DesktopMailClient.h"
-using PlatformMailClient = workbench::DesktopMailClient;
-#endif
 
 int main(int argc, char** argv) {
     common::Application app(argc, argv);
@@ -30,9 +22,10 @@ int main(int argc, char** argv) {
     workbench::TDM DM;
     common::QtSettingsStore store;
     common::QtDialogs dialogs;
-    PlatformMailClient mail;
+    const std::unique_ptr<workbench::MailClient> mail = workbench::MakePlatformMailClient();
     common::PilotSettings settings;
-    workbench::WorkbenchContext context{settings, store, dialogs, DM, mail, common::SystemLocale()};
+    workbench::WorkbenchContext context{settings, store, dialogs,
+                                        DM,       *mail, common::SystemLocale()};
 
     workbench::TFMain FMain(context);
     workbench::TFPilot FPilot(context, &FMain);

@@ -15,11 +15,13 @@ void LoadPilotSettings(SettingsStore& store, PilotSettings& loaded,
 
 void SavePilotSettings(SettingsStore& store, const PilotSettings& edited, PilotSettings& current) {
     using namespace settings;
-    store.Write(kRoot, kPilotName, edited.PilotName);
-    store.Write(kRoot, kID, edited.ID);
-    store.Write(kRoot, kNumber, edited.Number);
-    store.Write(kRoot, kFlightDirAsSaved, edited.FlightDir);
-    store.Write(kRoot, kFS2k4dir, edited.FS2k4dir);
+    // One change: a save cut short (the program killed, the disk full) must
+    // not leave the pilot with one half of the old settings and one of the new.
+    store.WriteAll(kRoot, {{kPilotName, edited.PilotName},
+                           {kID, edited.ID},
+                           {kNumber, edited.Number},
+                           {kFlightDirAsSaved, edited.FlightDir},
+                           {kFS2k4dir, edited.FS2k4dir}});
     current = edited;
 }
 

@@ -25,9 +25,10 @@ std::string DefaultFolder();
 void LoadPilotSettings(SettingsStore& store, PilotSettings& loaded,
                        const std::string& defaultFolder = DefaultFolder());
 
-// Writes the five texts in order ("Flightdir" as the flight folder's name),
-// then takes them as the current settings. A failing write stops there: the
-// writes before it stay in the store and `current` stays as it was.
+// Writes the five texts in order ("Flightdir" as the flight folder's name) as
+// one change of the store, then takes them as the current settings. A failing
+// write leaves `current` as it was; what the store then holds is what its
+// WriteAll leaves (none of the five, or the writes before the failing one).
 void SavePilotSettings(SettingsStore& store, const PilotSettings& edited, PilotSettings& current);
 
 // Reads only the flight folder, as the recorder does at its start.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace common {
@@ -24,6 +25,14 @@ class SettingsStore {
     // "Failed to set data for '%s'".
     virtual void Write(const std::string& subkey, const std::string& name,
                        const std::string& value) = 0;
+    // Names and texts, written in this order.
+    using Values = std::vector<std::pair<std::string, std::string>>;
+    // Writes the values of one subkey as one change where the store can make
+    // one: then a failure stores none of them. Elsewhere each is a write of
+    // its own, and a failing one stops there, the writes before it made.
+    virtual void WriteAll(const std::string& subkey, const Values& values) {
+        for (const auto& [name, value] : values) Write(subkey, name, value);
+    }
     // Removes the subkey and all its values; harmless when it is missing.
     virtual void DeleteSubkey(const std::string& subkey) = 0;
 

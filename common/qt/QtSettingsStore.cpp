@@ -1,6 +1,7 @@
 #include "common/qt/QtSettingsStore.h"
 
-#include <QStandardPaths>
+#include <QFileInfo>
+#include <vector>
 
 #include "common/core/RuntimeError.h"
 #include "common/qt/Latin1.h"
@@ -37,33 +38,33 @@ std::string ValueToCore(const QString& value, settings::ValueKind kind) {
 
 }  // namespace
 
-QString QtSettingsStore::DefaultLocation() {
-#ifdef Q_OS_WIN
-    return QStringLiteral("HKEY_CURRENT_USER\\Software\\Quorvex2004");
-#else
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Quorvex2004.ini");
-#endif
-}
-
-QtSettingsStore::QtSettingsStore()
-    : location_(DefaultLocation()),
-#ifdef Q_OS_WIN
-      format_(QSettings::NativeFormat),
-#else
-      format_(QSettings::IniFormat),
-#endif
-      settings_(std::make_unique<QSettings>(location_, format_)) {
-}
+QtSettingsStore::QtSettingsStore() : QtSettingsStore(DefaultLocation(), DefaultFormat()) {}
 
 QtSettingsStore::QtSettingsStore(const QString& iniPath)
-    : location_(iniPath),
-      format_(QSettings::IniFormat),
-      settings_(std::make_unique<QSettings>(location_, format_)) {}
+    : QtSettingsStore(iniPath, QSettings::IniFormat) {}
+
+QtSettingsStore::QtSettingsStore(const QString& location, QSettings::Format format)
+    : location_(location), format_(format) {}
+
+QSettings* QtSettingsStore::Open() {
+    // QSettings opens and reads the file at every sync and replaces it at a
+    // write: a FIFO there would hold the program up for good, and a device
+    // would be read or replaced. Asking what is there opens nothing.
+    const QFileInfo file(location_);
+    if (format_ == QSettings::IniFormat && file.exists() && !file.isFile()) {
+        if (!refusalLogged_)
+            qWarning("The settings file %s is not a regular file: it is neither read nor written",
+                     qPrintable(location_));
+        refusalLogged_ = true;
+        return nullptr;
+    }
+    if (!settings_) settings_ = std::make_unique<QSettings>(location_, format_);
+    return settings_.get();
+}
 
 void QtSettingsStore::StartAfreshAfterAnError() {
-    if (settings_->status() == QSettings::NoError) return;
-    settings_ = std::make_unique<QSettings>(location_, format_);
+    if (settings_ && settings_->status() != QSettings::NoError)
+        settings_ = std::make_unique<QSettings>(location_, format_);
 }
 
 QString QtSettingsStore::StoredName(const std::string& subkey, const std::string& name) {
@@ -76,6 +77,7 @@ QString QtSettingsStore::StoredName(const std::string& subkey, const std::string
 
 std::optional<std::string> QtSettingsStore::ReadValue(const std::string& subkey,
                                                       const std::string& name) {
+    if (!Open()) return std::nullopt;
     // Another program (or the pilot with an editor) may have changed the file.
     settings_->sync();
     const QString stored = StoredName(subkey, name);
@@ -86,44 +88,56 @@ std::optional<std::string> QtSettingsStore::ReadValue(const std::string& subkey,
     return ValueToCore(value.toString(), settings::KindOf(subkey, name));
 }
 
+QtSettingsStore::Previous QtSettingsStore::Put(const std::string& subkey, const std::string& name,
+                                               const std::string& value) {
+    Previous previous{StoredName(subkey, name), {}};
+    if (previous.stored.isEmpty()) previous.stored = FromLatin1(name);
+    const settings::ValueKind kind = settings::KindOf(subkey, name);
+    GroupScope group(*settings_, subkey);
+    previous.value = settings_->value(previous.stored);
+    // A text read as Latin-1 and written back as it was read keeps the
+    // characters typed into the file, those outside Latin-1 too.
+    const QVariant& before = previous.value;
+    const bool unchanged =
+        before.typeId() == QMetaType::QString && ValueToCore(before.toString(), kind) == value;
+    settings_->setValue(previous.stored, unchanged ? before : ValueFromCore(value, kind));
+    return previous;
+}
+
 void QtSettingsStore::Write(const std::string& subkey, const std::string& name,
                             const std::string& value) {
+    WriteAll(subkey, {{name, value}});
+}
+
+void QtSettingsStore::WriteAll(const std::string& subkey, const Values& values) {
+    if (values.empty()) return;
+    const std::string& first = values.front().first;
+    if (!Open()) throw errors::FailedToSetData(first);
     StartAfreshAfterAnError();
-    QString stored = StoredName(subkey, name);
-    const bool existed = !stored.isEmpty();
-    if (!existed) stored = FromLatin1(name);
-    const settings::ValueKind kind = settings::KindOf(subkey, name);
-    QVariant before;
-    {
-        GroupScope group(*settings_, subkey);
-        if (existed) before = settings_->value(stored);
-        // A text read as Latin-1 and written back as it was read keeps the
-        // characters typed into the file, those outside Latin-1 too.
-        const bool unchanged =
-            before.typeId() == QMetaType::QString && ValueToCore(before.toString(), kind) == value;
-        settings_->setValue(stored, unchanged ? before : ValueFromCore(value, kind));
-    }
+    std::vector<Previous> previous;
+    for (const auto& [name, value] : values) previous.push_back(Put(subkey, name, value));
     settings_->sync();
     if (settings_->status() == QSettings::NoError) return;
     // QSettings keeps a value it could not store, shows it to later reads and
     // stores it at the next sync that succeeds. A failed write must stay
-    // undone, so the value is taken back.
-    {
-        GroupScope group(*settings_, subkey);
-        if (existed)
-            settings_->setValue(stored, before);
+    // undone, so the values are taken back, the last first.
+    GroupScope group(*settings_, subkey);
+    for (auto it = previous.rbegin(); it != previous.rend(); ++it) {
+        if (it->value.isValid())
+            settings_->setValue(it->stored, it->value);
         else
-            settings_->remove(stored);
+            settings_->remove(it->stored);
     }
-    throw errors::FailedToSetData(name);
+    throw errors::FailedToSetData(first);
 }
 
 void QtSettingsStore::DeleteSubkey(const std::string& subkey) {
+    const std::string key = ToLatin1(DefaultLocation()) + "\\" + subkey;
+    if (!Open()) throw errors::FailedToCreateKey(key);
     StartAfreshAfterAnError();
     settings_->remove(FromLatin1(subkey));
     settings_->sync();
-    if (settings_->status() != QSettings::NoError)
-        throw errors::FailedToCreateKey(ToLatin1(DefaultLocation()) + "\\" + subkey);
+    if (settings_->status() != QSettings::NoError) throw errors::FailedToCreateKey(key);
 }
 
 }  // namespace common

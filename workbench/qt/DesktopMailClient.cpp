@@ -1,7 +1,10 @@
 #include "workbench/qt/DesktopMailClient.h"
 
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QProcess>
+#include <QSysInfo>
+#include <QTimer>
 
 #include "common/qt/Latin1.h"
 
@@ -10,16 +13,31 @@ namespace workbench {
 namespace {
 
 // Whether `address` fits into one argument of a program: the address is all
-// that the mail program is handed, and Linux starts no program with an
-// argument over 128 KiB, its closing zero included.
+// that the composer is handed, and Linux, the strictest of the systems it
+// runs on, starts no program with an argument over 128 KiB, its closing zero
+// included.
 bool FitsOneArgument(const QByteArray& address) {
-#ifdef Q_OS_LINUX
     constexpr qsizetype kArgumentLimit = 131072;
     return address.size() + 1 <= kArgumentLimit;
-#else
-    Q_UNUSED(address);
-    return true;
-#endif
+}
+
+int ResultOf(const QProcess& composer) {
+    const bool ok = composer.exitStatus() == QProcess::NormalExit && composer.exitCode() == 0;
+    return ok ? 0 : DesktopMailClient::kComposerFailed;
+}
+
+// Whether `composer` ends within `waitMs`. The program's windows go on
+// answering meanwhile: on a busy machine a composer with no mail program
+// behind it takes many seconds to give up.
+bool EndsWithin(QProcess& composer, int waitMs) {
+    QEventLoop wait;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &wait, &QEventLoop::quit);
+    QObject::connect(&composer, &QProcess::finished, &wait, &QEventLoop::quit);
+    timer.start(waitMs);
+    wait.exec();
+    return composer.state() == QProcess::NotRunning;
 }
 
 }  // namespace
@@ -28,11 +46,10 @@ DesktopMailClient::DesktopMailClient(QString composer, int waitMs, UrlOpener ope
     : composer_(std::move(composer)), waitMs_(waitMs), openUrl_(std::move(openUrl)) {}
 
 QString DesktopMailClient::DefaultComposer() {
-#ifdef Q_OS_LINUX
-    return QStringLiteral("xdg-email");
-#else
-    return {};
-#endif
+    // The desktops of Linux hand a mailto: address to the pilot's mail
+    // program through xdg-email; elsewhere the desktop opens it itself.
+    return QSysInfo::kernelType() == QLatin1String("linux") ? QStringLiteral("xdg-email")
+                                                            : QString();
 }
 
 DesktopMailClient::UrlOpener DesktopMailClient::DefaultUrlOpener() {
@@ -51,29 +68,38 @@ int DesktopMailClient::SendMail(const std::string& body) {
     // Past "mailto:?body=" only letters, digits and "-._~%" remain: xdg-email
     // takes such an address as it is, and its echo finds nothing to change.
     const QByteArray address = MailtoAddress(common::FromLatin1(body));
+    if (composer_.isEmpty())
+        return openUrl_ && openUrl_(QUrl::fromEncoded(address, QUrl::StrictMode)) ? 0
+                                                                                  : kNoMailProgram;
     // Refused whole rather than cut: a report must reach the pilot's mail
     // program complete or not at all.
     if (!FitsOneArgument(address)) return kBodyTooLarge;
-    if (!composer_.isEmpty()) {
-        // Kept alive past this call when the composer outlasts the wait, and
-        // deleted once it ends; destroying a running QProcess would kill the
-        // pilot's half-written message.
-        auto* process = new QProcess;
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        // A mail program that stays in the foreground must never stall on a
-        // full pipe that nobody reads, nor wait for input.
-        process->setProcessChannelMode(QProcess::ForwardedChannels);
-        process->setStandardInputFile(QProcess::nullDevice());
-        process->start(composer_, {QString::fromLatin1(address)});
-        if (!process->waitForStarted()) {
-            delete process;
-            return kNoMailProgram;
-        }
-        if (!process->waitForFinished(waitMs_)) return 0;
-        const bool ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-        return ok ? 0 : kComposerFailed;
+    auto* composer = new QProcess;
+    // A mail program that stays in the foreground must never stall on a full
+    // pipe that nobody reads, nor wait for input.
+    composer->setProcessChannelMode(QProcess::ForwardedChannels);
+    composer->setStandardInputFile(QProcess::nullDevice());
+    composer->start(composer_, {QString::fromLatin1(address)});
+    if (!composer->waitForStarted()) {
+        delete composer;
+        return kNoMailProgram;
     }
-    return openUrl_ && openUrl_(QUrl::fromEncoded(address, QUrl::StrictMode)) ? 0 : kNoMailProgram;
+    if (EndsWithin(*composer, waitMs_)) {
+        const int result = ResultOf(*composer);
+        delete composer;
+        return result;
+    }
+    // Still at work: the mail program has its window open, and the message
+    // counts as handed over. The composer is kept past this call and deleted
+    // once it ends (destroying a running QProcess would kill the pilot's
+    // half-written message); should it fail after all, the pilot hears then.
+    QObject::connect(composer, &QProcess::finished, composer,
+                     [composer, report = LateFailureReport()] {
+                         const int result = ResultOf(*composer);
+                         composer->deleteLater();
+                         if (result != 0 && report) report(result);
+                     });
+    return 0;
 }
 
 }  // namespace workbench

@@ -13,20 +13,22 @@ namespace workbench {
 // body for the pilot to address and send.
 //
 // The body travels as a "mailto:" address (RFC 6068) in which every byte of
-// its UTF-8 but the unreserved ones is percent-encoded. On Linux the
-// desktop's "xdg-email" is started with that address as its one argument;
-// elsewhere the desktop opens it. Either way the text can only ever be the
+// its UTF-8 but the unreserved ones is percent-encoded. The composer (the
+// desktop's "xdg-email" on Linux) is started with that address as its one
+// argument; without one the desktop opens it. Either way the text can only ever be the
 // message's body, and nothing on the way can read it as anything else. An
-// address too large for the system to pass as one argument is refused whole
-// with kBodyTooLarge before anything is started, never cut.
+// address too large to pass as one argument is refused whole with
+// kBodyTooLarge before anything is started, never cut.
 class DesktopMailClient : public MailClient {
   public:
     using UrlOpener = std::function<bool(const QUrl&)>;
 
     // `composer` is the program started with the address. It normally
     // hands the message over and ends; an exit code other than 0 is a failure
-    // (no mail program set up). One that is still running after `waitMs` has
-    // the mail program's window open and counts as a success.
+    // (no mail program set up). SendMail waits for it up to `waitMs`, the
+    // program's windows answering meanwhile; one still running then has the
+    // mail program's window open and counts as a success, and should it end
+    // with a failure later, that is reported as a late failure.
     explicit DesktopMailClient(QString composer = DefaultComposer(), int waitMs = 10000,
                                UrlOpener openUrl = DefaultUrlOpener());
 

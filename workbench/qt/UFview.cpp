@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTextBlock>
@@ -366,13 +367,32 @@ bool TFView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TFView::LMDSpeedButton2Click() {
-    const int result = context_.mail.SendMail(EditorText());
+namespace {
+
+void ShowSendMailResult(common::Dialogs& dialogs, int result) {
     if (result == MailClient::kBodyTooLarge)
-        context_.dialogs.ShowError(std::string(kSendMailFailedText) + "\r\n" +
-                                   kMailBodyTooLargeText);
+        dialogs.ShowError(std::string(kSendMailFailedText) + "\r\n" + kMailBodyTooLargeText);
     else if (result != 0)
-        context_.dialogs.ShowError(kSendMailFailedText);
+        dialogs.ShowError(kSendMailFailedText);
+}
+
+}  // namespace
+
+void TFView::LMDSpeedButton2Click() {
+    // The mail program may be slow to take the message. The page answers
+    // meanwhile, under the busy pointer, and the button waits with it: a
+    // second click is no second message. A failure that comes to light only
+    // after the wait is shown when it comes.
+    QPointer<TFView> page(this);
+    context_.mail.OnLateFailure([page](int result) {
+        if (page) ShowSendMailResult(page->context_.dialogs, result);
+    });
+    LMDSpeedButton2->setEnabled(false);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const int result = context_.mail.SendMail(EditorText());
+    QGuiApplication::restoreOverrideCursor();
+    LMDSpeedButton2->setEnabled(true);
+    ShowSendMailResult(context_.dialogs, result);
 }
 
 void TFView::LMDSpeedButton1Click() {

@@ -1,23 +1,73 @@
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "common/core/PilotSettings.h"
 #include "common/core/RuntimeError.h"
 #include "common/qt/Application.h"
 #include "common/qt/QtSettingsStore.h"
+#include "common/tests/qt/EnvironmentScope.h"
 #include "common/tests/qt/ThrownMessage.h"
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "common/tests/FileSizeLimit.h"
 #endif
 
 namespace common {
+
+namespace {
+
+// Two whole sets of the pilot's settings, different in every value.
+const PilotSettings kSetA{"ANNA", "VLM1", "1", "/flights/a", "/plans/a"};
+const PilotSettings kSetB{"BRUNO", "VLM2", "2", "/flights/b", "/plans/b"};
+
+// The five values as the INI file holds them.
+QStringList StoredFive(const QString& ini) {
+    QSettings raw(ini, QSettings::IniFormat);
+    QStringList five;
+    for (const char* name : {"PilotName", "ID", "Number", "Flightdir", "FS2k4dir"})
+        five << raw.value(name).toString();
+    return five;
+}
+
+QStringList FiveOf(const PilotSettings& s) {
+    return {QString::fromStdString(s.PilotName), QString::fromStdString(s.ID),
+            QString::fromStdString(s.Number), QString::fromStdString(s.FlightDir),
+            QString::fromStdString(s.FS2k4dir)};
+}
+
+// The child process of the kill test: saves the two sets in turn, the way
+// the pilot dialog saves, telling its parent after each save, until killed.
+int SaveUntilKilled(const QString& ini) {
+    QtSettingsStore store(ini);
+    PilotSettings current;
+    for (long round = 0;; ++round) {
+        SavePilotSettings(store, round % 2 ? kSetA : kSetB, current);
+        std::fputs("saved\n", stdout);
+        std::fflush(stdout);
+    }
+}
+
+const char* const kSaveUntilKilled = "--save-until-killed";
+
+}  // namespace
 
 // The real store against an INI file in a temporary configuration folder.
 class QtSettingsStoreTest : public QObject {
@@ -35,6 +85,36 @@ class QtSettingsStoreTest : public QObject {
     void liveInTheUsersConfigurationFolder() {
         QCOMPARE(QtSettingsStore::DefaultLocation(), config_.filePath("Quorvex2004.ini"));
     }
+
+#ifdef Q_OS_UNIX
+    // The base-folder rules count XDG_CONFIG_HOME only as an absolute path: a
+    // relative one (or none) means ~/.config, wherever the program starts.
+    void aRelativeConfigurationFolderMeansTheOneInHome() {
+        QTemporaryDir home, elsewhere;
+        EnvironmentScope env;
+        env.Set("HOME", QFile::encodeName(home.path()));
+        const QString before = QDir::currentPath();
+        const QString ini = home.filePath(".config/Quorvex2004.ini");
+        for (const char* xdg : {"config", "./config", "~/config", ""}) {
+            env.Set("XDG_CONFIG_HOME", xdg);
+            for (const QString& start : {home.path(), elsewhere.path()}) {
+                QVERIFY(QDir::setCurrent(start));
+                QCOMPARE(QtSettingsStore::DefaultLocation(), ini);
+                QtSettingsStore store;
+                store.Write("", "PilotName", xdg);
+            }
+            QCOMPARE(StoredFive(ini).value(0), QString::fromLatin1(xdg));
+        }
+        env.Unset("XDG_CONFIG_HOME");
+        QCOMPARE(QtSettingsStore::DefaultLocation(), ini);
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+        QCOMPARE(
+            QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+            QStringList{".config"});
+    }
+#endif
 
     void saveThenLoadGivesTheFiveValuesBack() {
         {
@@ -196,7 +276,75 @@ class QtSettingsStoreTest : public QObject {
         QVERIFY(!raw.contains("Number"));
         QCOMPARE(raw.value("ID").toString(), QStringLiteral("V1"));
     }
+
+    // A FIFO at the file's place: opening it to read would wait for a writer
+    // that never comes. The program starts with the defaults at once, a Save
+    // fails with its error rather than being lost, and the FIFO stays.
+    void aFifoAtTheFilesPlaceIsNeitherOpenedNorReplaced() {
+        const QString ini = config_.filePath("Quorvex2004.ini");
+        const QByteArray fifo = QFile::encodeName(ini);
+        QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+        // Should the store open the FIFO anyway, a writer comes after a while
+        // and goes at once, so the test fails rather than hangs.
+        std::atomic<bool> done{false}, rescued{false};
+        std::thread rescuer([&] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (!done) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                if (std::chrono::steady_clock::now() < deadline) continue;
+                const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    rescued = true;
+                    ::close(fd);
+                }
+            }
+        });
+        QtSettingsStore store;
+        PilotSettings loaded;
+        LoadPilotSettings(store, loaded, "/home/x");
+        const QString saved = ThrownMessage([&] { SavePilotSettings(store, kSetA, loaded); });
+        const QString font = ThrownMessage([&] { store.Write("", "Font", "Mono"); });
+        const QString files = ThrownMessage([&] { store.DeleteSubkey("Files"); });
+        done = true;
+        rescuer.join();
+
+        QVERIFY2(!rescued, "the store waited on the FIFO");
+        QCOMPARE(FiveOf(loaded), (QStringList{"None", "None", "None", "/home/x", "/home/x"}));
+        QCOMPARE(saved, QStringLiteral("Failed to set data for 'PilotName'"));
+        QCOMPARE(font, QStringLiteral("Failed to set data for 'Font'"));
+        QVERIFY(files.startsWith("Failed to create key "));
+        struct stat status {};
+        QCOMPARE(::lstat(fifo.constData(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
+    }
 #endif
+
+    // The pilot dialog's Save killed at any moment: the file holds the five
+    // values of one Save or of the other, never some of each.
+    void aSaveKilledAnywhereLeavesOneWholeSet() {
+        const QString ini = config_.filePath("Quorvex2004.ini");
+        {
+            QtSettingsStore store(ini);
+            PilotSettings current;
+            SavePilotSettings(store, kSetA, current);
+        }
+        const QStringList a = FiveOf(kSetA), b = FiveOf(kSetB);
+        for (int kill = 0; kill < 40; ++kill) {
+            QProcess saver;
+            saver.start(QCoreApplication::applicationFilePath(), {kSaveUntilKilled, ini});
+            QVERIFY(saver.waitForReadyRead(20000));
+            QTest::qSleep(QRandomGenerator::global()->bounded(1, 15));
+            saver.kill();
+            QVERIFY(saver.waitForFinished(20000));
+            QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
+            // A writer killed between creating QSettings' lock file and
+            // writing its owner into it leaves an empty one, which the next
+            // writer waits out for 30 seconds; that is Qt's own matter.
+            QFile::remove(ini + ".lock");
+            const QStringList stored = StoredFive(ini);
+            QVERIFY2(stored == a || stored == b, qPrintable(stored.join(", ")));
+        }
+    }
 
     void anErrorInAHandlerShowsTheBoxAndTheProgramRunsOn() {
         QStringList shown;
@@ -220,6 +368,8 @@ class QtSettingsStoreTest : public QObject {
 }  // namespace common
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], common::kSaveUntilKilled) == 0)
+        return common::SaveUntilKilled(QString::fromLocal8Bit(argv[2]));
     common::Application app(argc, argv);
     common::QtSettingsStoreTest test;
     return QTest::qExec(&test, argc, argv);

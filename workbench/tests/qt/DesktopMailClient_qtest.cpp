@@ -1,18 +1,24 @@
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <filesystem>
-#include <optional>
-#include <utility>
 #include <vector>
 
 #include "common/core/LineFile.h"
 #include "common/tests/ScratchFolder.h"
+#include "common/tests/qt/EnvironmentScope.h"
 #include "workbench/qt/DesktopMailClient.h"
+#include "workbench/qt/UFview.h"
+#include "workbench/tests/qt/WorkbenchFixture.h"
 
 namespace workbench {
+
+using common::EnvironmentScope;
 
 namespace {
 
@@ -45,31 +51,6 @@ QByteArray BodyOf(const QByteArray& address) {
     }
     return QByteArray::fromPercentEncoding(encoded);
 }
-
-// Sets environment variables for the life of the object, then puts back what
-// was there.
-class EnvironmentScope {
-  public:
-    void Set(const char* name, const QByteArray& value) {
-        Remember(name);
-        qputenv(name, value);
-    }
-    void Unset(const char* name) {
-        Remember(name);
-        qunsetenv(name);
-    }
-    ~EnvironmentScope() {
-        for (const auto& [name, value] : saved_) value ? qputenv(name, *value) : qunsetenv(name);
-    }
-
-  private:
-    void Remember(const char* name) {
-        saved_.push_back({name, qEnvironmentVariableIsSet(name)
-                                    ? std::optional<QByteArray>(qgetenv(name))
-                                    : std::nullopt});
-    }
-    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
-};
 
 }  // namespace
 
@@ -221,6 +202,67 @@ class DesktopMailClientTest : public QObject {
         clock.start();
         QCOMPARE(mail.SendMail("body"), 0);
         QVERIFY(clock.elapsed() < 1500);
+    }
+
+    // Send Log with an xdg-email that is slow to end, as one with no mail
+    // program behind it is on a busy machine: the page answers while it
+    // waits, under the busy pointer, a click meanwhile sends nothing more, and
+    // a failure is shown when it comes, within the wait or after it.
+    void aSlowComposerLeavesThePageAnsweringAndItsOutcomeIsHeard() {
+        struct Case {
+            const char* why;
+            int waitMs;
+            const char* seconds;
+            int exitCode;
+            std::vector<std::string> errors;
+        };
+        const Case cases[] = {
+            {"fails within the wait", 5000, "0.6", 1, {"Error sending mail"}},
+            {"fails after the wait", 300, "1.2", 1, {"Error sending mail"}},
+            {"still open after the wait, then ends well", 300, "1.2", 0, {}},
+        };
+        const std::string bin = dir.File("bin");
+        std::filesystem::create_directories(bin);
+        for (const Case& c : cases) {
+            const std::string runs = dir.File("runs"), ended = dir.File("ended");
+            std::filesystem::remove(runs);
+            std::filesystem::remove(ended);
+            Script("bin/xdg-email", "echo run >> '" + runs + "'\nsleep " + c.seconds + "\n: > '" +
+                                        ended + "'\nexit " + std::to_string(c.exitCode));
+            EnvironmentScope env;
+            env.Set("PATH", QFile::encodeName(QString::fromStdString(bin)) + ":" + qgetenv("PATH"));
+            TestWorkbench wb;
+            DesktopMailClient mail(DesktopMailClient::DefaultComposer(), c.waitMs);
+            WorkbenchContext context{wb.settings, wb.store, wb.dialogs,
+                                     wb.files,    mail,     common::Locale{}};
+            TFView view(context);
+            view.SetEditorText("Report\r\n");
+            view.show();
+            auto* sendLog = view.findChild<QToolButton*>("LMDSpeedButton2");
+
+            int ticks = 0;
+            QTimer ticker;
+            QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+            ticker.start(20);
+            bool busy = false, enabled = true;
+            QTimer::singleShot(150, [&] {
+                const QCursor* pointer = QGuiApplication::overrideCursor();
+                busy = pointer && pointer->shape() == Qt::WaitCursor;
+                enabled = sendLog->isEnabled();
+                QTest::mouseClick(sendLog, Qt::LeftButton);
+            });
+            QTest::mouseClick(sendLog, Qt::LeftButton);
+            QVERIFY2(ticks >= 5, c.why);
+            QVERIFY2(busy, c.why);
+            QVERIFY2(!enabled, c.why);
+            QVERIFY(sendLog->isEnabled());
+            QVERIFY(!QGuiApplication::overrideCursor());
+
+            QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(ended), 10000);
+            QTest::qWait(300);  // for the end of the composer to be heard
+            QVERIFY2(wb.dialogs.errors == c.errors, c.why);
+            QCOMPARE(common::ReadFileBytes(runs), std::string("run\n"));
+        }
     }
 
     void withoutAComposerTheDesktopGetsTheAddress() {
