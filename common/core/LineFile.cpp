@@ -168,7 +168,8 @@ bool IsScratchOf(const fs::path& entry, const fs::path& file) {
     const std::size_t mark = name.rfind(ScratchMark());
     const std::size_t end = name.size() - std::min(name.size(), ScratchEnd().size());
     if (mark == NameText::npos || mark < stem || mark + ScratchMark().size() >= end ||
-        name.compare(end, NameText::npos, ScratchEnd()) != 0 || name.compare(0, mark, own, 0, mark) != 0)
+        name.compare(end, NameText::npos, ScratchEnd()) != 0 ||
+        name.compare(0, mark, own, 0, mark) != 0)
         return false;
     for (std::size_t i = mark + ScratchMark().size(); i < end; ++i) {
         const auto c = name[i];
@@ -297,12 +298,12 @@ Temporary LinkBeside(const fs::path& file, const fs::path& other) {
         if (ec) break;
         platform::Hold hold = platform::kNoHold;
         switch (platform::HoldName(name, hold)) {
-        case platform::HoldResult::kHeld:
-            return Temporary(name, hold);
-        case platform::HoldResult::kCannotHold:
-            return Temporary(name, platform::kNoHold);
-        case platform::HoldResult::kGone:
-            break;
+            case platform::HoldResult::kHeld:
+                return Temporary(name, hold);
+            case platform::HoldResult::kCannotHold:
+                return Temporary(name, platform::kNoHold);
+            case platform::HoldResult::kGone:
+                break;
         }
     }
     return Temporary();
@@ -310,8 +311,8 @@ Temporary LinkBeside(const fs::path& file, const fs::path& other) {
 
 // The backup that stands now under a second name, so that a last step that
 // fails can put it back: a link, else a copy; none where no file stands there.
-Temporary KeepAside(const fs::path& backup, fs::file_status status,
-                    const std::string& shownBackup, Durability durability) {
+Temporary KeepAside(const fs::path& backup, fs::file_status status, const std::string& shownBackup,
+                    Durability durability) {
     if (!fs::is_regular_file(status) && !fs::is_symlink(status)) return Temporary();
     if (Temporary link = LinkBeside(backup, backup); link.Holds()) return link;
     if (!fs::is_regular_file(status)) return Temporary();
@@ -363,9 +364,9 @@ void ReplaceFileWhole(const std::string& path, std::string_view bytes, const std
     const bool replacing = fs::exists(existing);
     // Only a file is replaced: a rename over a device or a pipe would put a
     // file in its place, not write to it.
-    if (replacing && (!fs::is_regular_file(existing) ||
-                      IsReadOnly(target, existing.permissions()) ||
-                      platform::HeldOpenElsewhere(target)))
+    if (replacing &&
+        (!fs::is_regular_file(existing) || IsReadOnly(target, existing.permissions()) ||
+         platform::HeldOpenElsewhere(target)))
         throw errors::CannotCreateFile(path);
     const fs::path backupPath = fs::u8path(backup);
     // A backup that is the file itself keeps nothing.

@@ -59,12 +59,22 @@ enum class Durability { kFlushed, kCached };
 // a read-only file or a folder stands there keeps what it held and the file is
 // saved; any other failure to make the backup fails the save.
 //
-// The scratch files beside the file and its backup carry the number of the
-// process that made them; a save removes those that saves of the same file
-// left when their process died, and leaves those of a live one alone.
+// The scratch files beside the file and its backup are made owner-only, under
+// names that fit wherever the file's own name does, and are held open while
+// their save runs; a save removes those that saves of the same file left when
+// they died, and leaves those of a live one alone. A target that cannot be
+// looked at (an error other than "no such file") or that is not a file (a
+// device, a pipe) is "Cannot create file %s"; a folder entry that may not have
+// reached the disk after the rename is "Stream write error", with the new text
+// in place and the old one in the backup.
 void ReplaceFileWhole(const std::string& path, std::string_view bytes,
                       const std::string& backup = {}, Durability durability = Durability::kFlushed);
 void SaveLines(const std::string& path, const Lines& lines,
                Durability durability = Durability::kFlushed);
+
+// A write past the system's limit on file sizes would end the process without
+// a word; after this it fails, and the save with it, with "Stream write error".
+// Each program calls it once at start.
+void LetWritesPastTheSizeLimitFail();
 
 }  // namespace common

@@ -1,6 +1,7 @@
 #include "common/core/LineFilePlatform.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <cerrno>
 #include <fstream>
 #include <string>
+
+#include "common/core/LineFile.h"
 
 namespace common::platform {
 
@@ -179,3 +182,11 @@ std::size_t LongestName(const fs::path& folder) {
 }
 
 }  // namespace common::platform
+
+namespace common {
+
+void LetWritesPastTheSizeLimitFail() {
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+}  // namespace common

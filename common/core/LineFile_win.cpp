@@ -13,6 +13,8 @@
 
 #include <cerrno>
 
+#include "common/core/LineFile.h"
+
 namespace common::platform {
 
 namespace fs = std::filesystem;
@@ -128,3 +130,10 @@ std::size_t LongestName(const fs::path& /*folder*/) {
 }
 
 }  // namespace common::platform
+
+namespace common {
+
+// Windows has no limit on file sizes to signal.
+void LetWritesPastTheSizeLimitFail() {}
+
+}  // namespace common

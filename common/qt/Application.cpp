@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <exception>
 
+#include "common/core/LineFile.h"
+
 namespace common {
 
 namespace {
@@ -24,7 +26,9 @@ QString Application::ErrorText(const std::string& what) {
                             : text;
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    LetWritesPastTheSizeLimitFail();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

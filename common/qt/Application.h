@@ -10,7 +10,8 @@ namespace common {
 // The application object of both programs. A run-time error that escapes an
 // event handler ends that handler only: it is caught here, in the one place
 // every event passes, shown in the application's error box, and the program
-// runs on.
+// runs on. From its start a write past the system's limit on file sizes fails
+// with an error rather than ending the program.
 class Application : public QApplication {
   public:
     Application(int& argc, char** argv);

@@ -53,8 +53,8 @@ class InjectedFileCalls {
         const auto scratch = name.rfind(".~");
         return scratch == std::string::npos ? name : name.substr(0, scratch) + ".~tmp";
     }
-    static std::filesystem::file_status Status(const std::filesystem::path& file,
-                                               bool followLinks, std::error_code& ec) {
+    static std::filesystem::file_status Status(const std::filesystem::path& file, bool followLinks,
+                                               std::error_code& ec) {
         if (current_->beforeStatus) {
             ec = current_->beforeStatus(file);
             if (ec) return std::filesystem::file_status(std::filesystem::file_type::none);
