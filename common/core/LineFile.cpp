@@ -1,6 +1,8 @@
 #include "common/core/LineFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 #include "common/core/FileCalls.h"
@@ -130,20 +133,29 @@ const NameText& ScratchEnd() {
 }
 constexpr std::size_t kNumberDigits = 16;
 
-// How much of `name` starts its scratch names in `folder`. A cut never splits
-// a character the name's encoding writes in several units.
+// How much of `name` starts its scratch names in `folder`. The limit is
+// counted both in the units of the platform's names and in bytes of UTF-8, in
+// which some file systems (and Wine's) store names that Windows counts in
+// UTF-16; a cut never splits a character written in several units.
 std::size_t StemLength(const NameText& name, const fs::path& folder) {
+    using Unit = std::make_unsigned_t<NameText::value_type>;
     const std::size_t added = ScratchMark().size() + kNumberDigits + ScratchEnd().size();
     const std::size_t longest = platform::LongestName(folder);
-    if (name.size() + added <= longest) return name.size();
-    std::size_t stem = longest > added ? longest - added : 1;
-    const auto continues = [](auto unit) {
-        const auto u = static_cast<unsigned long>(unit);
+    const std::size_t room = longest > added ? longest - added : 1;
+    const auto continues = [](Unit unit) {
         // A UTF-8 continuation byte, or the second half of a UTF-16 pair.
-        return sizeof(unit) == 1 ? (u & 0xC0UL) == 0x80UL : (u & 0xFC00UL) == 0xDC00UL;
+        return sizeof(Unit) == 1 ? (unit & 0xC0U) == 0x80U : (unit & 0xFC00U) == 0xDC00U;
     };
-    while (stem > 1 && continues(name[stem])) --stem;
-    return stem;
+    std::size_t bytes = 0;
+    std::size_t stem = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const std::uint32_t unit = static_cast<Unit>(name[i]);
+        const bool surrogate = unit >= 0xD800U && unit < 0xE000U;
+        bytes += sizeof(Unit) == 1 || unit < 0x80U ? 1 : unit < 0x800U || surrogate ? 2 : 3;
+        if (i + 1 > room || bytes > room) break;
+        if (i + 1 == name.size() || !continues(static_cast<Unit>(name[i + 1]))) stem = i + 1;
+    }
+    return std::max<std::size_t>(stem, 1);
 }
 
 fs::path NameBeside(const fs::path& file) {

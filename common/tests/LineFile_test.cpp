@@ -268,18 +268,22 @@ TEST(LineFile, AFolderThatFailsToReachTheDiskFailsTheSaveWithTheNewTextInPlace) 
 // A name as long as the file system takes is saved, with its backup: the
 // scratch names beside it must fit too.
 TEST(LineFile, SavesAFileWithTheLongestNameTheFileSystemTakes) {
-    // U+00E9: two bytes in UTF-8, one unit in UTF-16; a name of 255 units
-    // with ".log" either way, whose scratch stem must not end mid-character.
+    // U+00E9, two bytes in UTF-8: a name of 255 bytes with ".log", whose
+    // scratch stem must not end mid-character where names count bytes.
     std::string accented = "rr";
-    for (std::size_t i = 0; i < (sizeof(fs::path::value_type) > 1 ? 248 : 124); ++i)
-        accented += "\xC3\xA9";
+    for (int i = 0; i < 124; ++i) accented += "\xC3\xA9";
     accented += "r";
     for (const std::string& stem : {std::string(251, 'r'), accented}) {
         SCOPED_TRACE(stem);
         ScratchFolder dir;
-        const std::string path = dir.File(stem + ".log");
-        const std::string backup = dir.File(stem + ".BAK");
-        ASSERT_EQ(fs::u8path(path).filename().native().size(), 255u);
+        // The save takes its paths in UTF-8.
+        const auto inDir = [&](const std::string& name) {
+            const auto utf8 = (fs::u8path(dir.Path()) / fs::u8path(name)).u8string();
+            return std::string(utf8.begin(), utf8.end());
+        };
+        const std::string path = inDir(stem + ".log");
+        const std::string backup = inDir(stem + ".BAK");
+        ASSERT_EQ(fs::u8path(path).filename().u8string().size(), 255u);
         InjectedFileCalls calls;
         calls.afterCreate = [&](const fs::path& made, std::FILE*) {
             const auto utf8 = made.filename().u8string();
