@@ -224,11 +224,8 @@ TEST(LineFile, AFileThatCannotBeLookedAtFailsTheSaveWithBothFilesKept) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failing + ": " + std::make_error_code(c.error).message());
-        ScratchFolder dir;
-        const std::string path = dir.File("Report.log");
-        const std::string backup = dir.File("Report.BAK");
-        WriteRaw(path, "old\r\n");
-        WriteRaw(backup, "previous backup\r\n");
+        const ReportAndBackup files;
+        const auto& [dir, path, backup] = files;
         InjectedFileCalls calls;
         calls.beforeStatus = [&](const fs::path& file) {
             return file.filename() == c.failing ? std::make_error_code(c.error) : std::error_code();
@@ -249,11 +246,8 @@ TEST(LineFile, AFileThatCannotBeLookedAtFailsTheSaveWithBothFilesKept) {
 TEST(LineFile, AFolderThatFailsToReachTheDiskFailsTheSaveWithTheNewTextInPlace) {
     for (const bool withBackup : {true, false}) {
         SCOPED_TRACE(withBackup ? "with a backup" : "without one");
-        ScratchFolder dir;
-        const std::string path = dir.File("Report.log");
-        const std::string backup = dir.File("Report.BAK");
-        WriteRaw(path, "old\r\n");
-        WriteRaw(backup, "previous backup\r\n");
+        const ReportAndBackup files;
+        const auto& [dir, path, backup] = files;
         InjectedFileCalls calls;
         calls.folderSyncError = std::make_error_code(std::errc::io_error);
 
@@ -303,11 +297,8 @@ TEST(LineFile, SavesAFileWithTheLongestNameTheFileSystemTakes) {
 // A save of the same file that starts while another is under way, in the same
 // program too, leaves the other's scratch files alone: it holds them.
 TEST(LineFile, ASaveLeavesTheScratchFilesOfASaveUnderWayAlone) {
-    ScratchFolder dir;
-    const std::string path = dir.File("Report.log");
-    const std::string backup = dir.File("Report.BAK");
-    WriteRaw(path, "old\r\n");
-    WriteRaw(backup, "previous backup\r\n");
+    const ReportAndBackup files;
+    const auto& [dir, path, backup] = files;
     InjectedFileCalls calls;
     bool inBetween = false;
     calls.beforeRename = [&](const fs::path&, const fs::path& to) {
