@@ -225,7 +225,9 @@ TEST(LineFile, AFileThatCannotBeLookedAtFailsTheSaveWithBothFilesKept) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failing + ": " + std::make_error_code(c.error).message());
         const ReportAndBackup files;
-        const auto& [dir, path, backup] = files;
+        const ScratchFolder& dir = files.dir;
+        const std::string& path = files.path;
+        const std::string& backup = files.backup;
         InjectedFileCalls calls;
         calls.beforeStatus = [&](const fs::path& file) {
             return file.filename() == c.failing ? std::make_error_code(c.error) : std::error_code();
@@ -247,7 +249,9 @@ TEST(LineFile, AFolderThatFailsToReachTheDiskFailsTheSaveWithTheNewTextInPlace) 
     for (const bool withBackup : {true, false}) {
         SCOPED_TRACE(withBackup ? "with a backup" : "without one");
         const ReportAndBackup files;
-        const auto& [dir, path, backup] = files;
+        const ScratchFolder& dir = files.dir;
+        const std::string& path = files.path;
+        const std::string& backup = files.backup;
         InjectedFileCalls calls;
         calls.folderSyncError = std::make_error_code(std::errc::io_error);
 
@@ -298,7 +302,9 @@ TEST(LineFile, SavesAFileWithTheLongestNameTheFileSystemTakes) {
 // program too, leaves the other's scratch files alone: it holds them.
 TEST(LineFile, ASaveLeavesTheScratchFilesOfASaveUnderWayAlone) {
     const ReportAndBackup files;
-    const auto& [dir, path, backup] = files;
+    const ScratchFolder& dir = files.dir;
+    const std::string& path = files.path;
+    const std::string& backup = files.backup;
     InjectedFileCalls calls;
     bool inBetween = false;
     calls.beforeRename = [&](const fs::path&, const fs::path& to) {
