@@ -30,9 +30,12 @@ bool StillNames(const fs::path& name, int fd) {
 // A save holds its scratch files with a shared lock, which any number of saves
 // of the same file may hold at once; only one that would remove the file asks
 // for it alone. The lock belongs to the open file, not to the process, so two
-// saves in one process tell each other apart too.
+// saves in one process tell each other apart too. False when such a save has
+// the file; where the file system has no locks at all nobody can tell, and no
+// save removes the file.
 bool TakeShared(int fd, const fs::path& name) {
-    return ::flock(fd, LOCK_SH | LOCK_NB) == 0 && StillNames(name, fd);
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
+    return StillNames(name, fd);
 }
 
 // The umask can only be read by setting it, which would change it for a moment
