@@ -1,13 +1,15 @@
 #include "common/core/LineFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <random>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 #include "common/core/FileCalls.h"
@@ -84,17 +86,15 @@ Lines LoadLines(const std::string& path) {
 
 namespace {
 
-std::error_code SystemLink(const fs::path& file, const fs::path& name) {
-    std::error_code ec;
-    fs::create_hard_link(file, name, ec);
-    return ec;
+fs::file_status SystemStatus(const fs::path& file, bool followLinks, std::error_code& ec) {
+    return followLinks ? fs::status(file, ec) : fs::symlink_status(file, ec);
 }
 
 }  // namespace
 
 FileCalls& SaveFileCalls() {
-    static FileCalls calls{platform::SystemRename, SystemLink, platform::SyncFile,
-                           platform::SyncFolder};
+    static FileCalls calls{SystemStatus,         platform::OpenNew,  platform::SystemRename,
+                           platform::SystemLink, platform::SyncFile, platform::SyncFolder};
     return calls;
 }
 
@@ -104,67 +104,114 @@ fs::path FolderOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
-// Scratch names carry the number of the process that made them, so that a
-// later save can tell what a save that died left behind (killed, or the
-// machine switched off mid-way) from the files of a save still under way in
-// another process. The caller makes the file with a call that refuses a name
-// that already exists.
+// What stands at `file`; not_found where nothing does. Any other failure to
+// look (a disk or a network folder that does not answer) is no answer at all,
+// and the save stops before it changes anything: "Cannot create file %s".
+fs::file_status Look(const fs::path& file, bool followLinks, const std::string& shown) {
+    std::error_code ec;
+    const fs::file_status status = SaveFileCalls().status(file, followLinks, ec);
+    if (!ec) return status;
+    if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory)
+        return fs::file_status(fs::file_type::not_found);
+    throw errors::CannotCreateFile(shown);
+}
+
+using NameText = fs::path::string_type;
+
+// Scratch names are "<stem>.~<number>.tmp" beside the file, the stem being the
+// file's name cut short where the whole would pass the longest name the file
+// system takes.
+const NameText& ScratchMark() {
+    static const NameText mark = fs::path(".~").native();
+    return mark;
+}
+const NameText& ScratchEnd() {
+    static const NameText end = fs::path(".tmp").native();
+    return end;
+}
+constexpr std::size_t kNumberDigits = 16;
+
+// How much of `name` starts its scratch names in `folder`. The limit is
+// counted both in the units of the platform's names and in bytes of UTF-8, in
+// which some file systems (and Wine's) store names that Windows counts in
+// UTF-16; a cut never splits a character written in several units.
+std::size_t StemLength(const NameText& name, const fs::path& folder) {
+    using Unit = std::make_unsigned_t<NameText::value_type>;
+    const std::size_t added = ScratchMark().size() + kNumberDigits + ScratchEnd().size();
+    const std::size_t longest = platform::LongestName(folder);
+    const std::size_t room = longest > added ? longest - added : 1;
+    const auto continues = [](Unit unit) {
+        // A UTF-8 continuation byte, or the second half of a UTF-16 pair.
+        return sizeof(Unit) == 1 ? (unit & 0xC0U) == 0x80U : (unit & 0xFC00U) == 0xDC00U;
+    };
+    std::size_t bytes = 0;
+    std::size_t stem = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const std::uint32_t unit = static_cast<Unit>(name[i]);
+        const bool surrogate = unit >= 0xD800U && unit < 0xE000U;
+        bytes += sizeof(Unit) == 1 || unit < 0x80U ? 1 : unit < 0x800U || surrogate ? 2 : 3;
+        if (i + 1 > room || bytes > room) break;
+        if (i + 1 == name.size() || !continues(static_cast<Unit>(name[i + 1]))) stem = i + 1;
+    }
+    return std::max<std::size_t>(stem, 1);
+}
+
 fs::path NameBeside(const fs::path& file) {
     static std::mt19937_64 rng{std::random_device{}()};
-    fs::path name = file;
-    name += ".~" + std::to_string(platform::ThisProcess()) + "." +
-            std::to_string(rng() % 100000000ULL) + ".tmp";
-    return name;
+    const NameText name = file.filename().native();
+    char number[kNumberDigits + 1];
+    std::snprintf(number, sizeof number, "%016llx", static_cast<unsigned long long>(rng()));
+    fs::path scratch = FolderOf(file) / name.substr(0, StemLength(name, FolderOf(file)));
+    scratch += ScratchMark();
+    scratch += number;
+    scratch += ScratchEnd();
+    return scratch;
 }
 
-// The process that made `entry`, when that is a scratch name beside `file`.
-std::optional<unsigned long> ScratchOwner(const fs::path& entry, const fs::path& file) {
-    using Text = fs::path::string_type;
-    const Text name = entry.filename().native();
-    const Text prefix = file.filename().native() + fs::path(".~").native();
-    const Text suffix = fs::path(".tmp").native();
-    if (name.size() <= prefix.size() + suffix.size() ||
-        name.compare(0, prefix.size(), prefix) != 0 ||
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return std::nullopt;
-    // What stands between is "<process>.<number>".
-    const Text middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    unsigned long pid = 0;
-    std::size_t i = 0;
-    for (; i < middle.size() && middle[i] >= '0' && middle[i] <= '9'; ++i) {
-        pid = pid * 10 + static_cast<unsigned long>(middle[i] - '0');
-        if (pid > 0x7FFFFFFFUL) return std::nullopt;
+// Whether `entry` is a scratch name of `file`: its stem as the save makes it,
+// then a number, in hexadecimal, or as "<process>.<number>" in the names of
+// older saves.
+bool IsScratchOf(const fs::path& entry, const fs::path& file) {
+    const NameText name = entry.filename().native();
+    const NameText own = file.filename().native();
+    const std::size_t stem = StemLength(own, FolderOf(file));
+    const std::size_t mark = name.rfind(ScratchMark());
+    const std::size_t end = name.size() - std::min(name.size(), ScratchEnd().size());
+    if (mark == NameText::npos || mark < stem || mark + ScratchMark().size() >= end ||
+        name.compare(end, NameText::npos, ScratchEnd()) != 0 ||
+        name.compare(0, mark, own, 0, mark) != 0)
+        return false;
+    for (std::size_t i = mark + ScratchMark().size(); i < end; ++i) {
+        const auto c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '.')) return false;
     }
-    if (pid == 0 || i + 1 >= middle.size() || middle[i] != '.') return std::nullopt;
-    for (++i; i < middle.size(); ++i)
-        if (middle[i] < '0' || middle[i] > '9') return std::nullopt;
-    return pid;
+    return true;
 }
 
-// Removes the scratch files that saves of `file` left when they died; those of
-// a save still under way stay.
+// Removes the scratch files that saves of `file` left when they died; those
+// that a save under way holds stay.
 void RemoveLeftoversBeside(const fs::path& file) {
     std::error_code ec;
-    for (fs::directory_iterator it(FolderOf(file), ec), end; !ec && it != end; it.increment(ec)) {
-        const auto owner = ScratchOwner(it->path(), file);
-        std::error_code removed;
-        if (owner && !platform::ProcessIsAlive(*owner)) fs::remove(it->path(), removed);
-    }
+    for (fs::directory_iterator it(FolderOf(file), ec), end; !ec && it != end; it.increment(ec))
+        if (IsScratchOf(it->path(), file)) platform::RemoveUnlessHeld(it->path());
 }
 
 constexpr int kNameTries = 16;
 
 // A file of this save's own that goes when the save fails, or is moved into
-// place.
+// place. It is held while it lives.
 class Temporary {
   public:
     Temporary() = default;
-    explicit Temporary(fs::path path) : path_(std::move(path)) {}
-    Temporary(Temporary&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+    Temporary(fs::path path, platform::Hold hold) : path_(std::move(path)), hold_(hold) {}
+    Temporary(Temporary&& other) noexcept
+        : path_(std::exchange(other.path_, {})),
+          hold_(std::exchange(other.hold_, platform::kNoHold)) {}
     Temporary& operator=(Temporary&&) = delete;
     ~Temporary() {
         std::error_code ec;
         if (!path_.empty()) fs::remove(path_, ec);
+        platform::Release(hold_);
     }
 
     bool Holds() const { return !path_.empty(); }
@@ -178,29 +225,33 @@ class Temporary {
         std::error_code ec;
         fs::remove(path_, ec);
         path_.clear();
+        platform::Release(std::exchange(hold_, platform::kNoHold));
         return {};
     }
 
   private:
     fs::path path_;
+    platform::Hold hold_ = platform::kNoHold;
 };
 
 // Writes `bytes` whole to a new file beside `file`, with the rights of
-// `rightsOf` when that is given. "Cannot create file %s" (`shown`) when no
-// such file can be made, "Stream write error" when the bytes do not all reach
-// the disk (or, cached, the system); either way no file is left.
+// `rightsOf` when that is given and those of a new file otherwise. "Cannot
+// create file %s" (`shown`) when no such file can be made, "Stream write error"
+// when the bytes do not all reach the disk (or, cached, the system); either way
+// no file is left.
 Temporary WriteBeside(const fs::path& file, std::string_view bytes, const fs::path* rightsOf,
                       const std::string& shown, Durability durability) {
     fs::path made;
+    platform::Hold hold = platform::kNoHold;
     std::FILE* f = nullptr;
     for (int attempt = 0; attempt < kNameTries && !f; ++attempt) {
         made = NameBeside(file);
-        f = platform::OpenNew(made);
+        f = SaveFileCalls().create(made, hold);
         if (!f && errno != EEXIST) break;
     }
     if (!f) throw errors::CannotCreateFile(shown);
-    Temporary temp(made);
-    if (rightsOf) platform::TakeOverRights(f, made, *rightsOf);
+    Temporary temp(made, hold);
+    platform::TakeOverRights(f, made, rightsOf);
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     // A text smaller than the stream's buffer first meets a full disk here.
     ok = std::fflush(f) == 0 && ok;
@@ -216,8 +267,8 @@ Temporary WriteBeside(const fs::path& file, std::string_view bytes, const fs::pa
 fs::path FileNamedBy(const std::string& path) {
     fs::path file = fs::u8path(path);
     for (int hop = 0; hop < 40; ++hop) {
+        if (!fs::is_symlink(Look(file, false, path))) return file;
         std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(file, ec))) return file;
         const fs::path to = fs::read_symlink(file, ec);
         if (ec) break;
         // The system resolves a relative link from the folder that holds it.
@@ -253,17 +304,25 @@ Temporary LinkBeside(const fs::path& file, const fs::path& other) {
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
         const fs::path name = NameBeside(other);
         const std::error_code ec = SaveFileCalls().link(file, name);
-        if (!ec) return Temporary(name);
-        if (ec != std::errc::file_exists) break;
+        if (ec == std::errc::file_exists) continue;
+        if (ec) break;
+        platform::Hold hold = platform::kNoHold;
+        switch (platform::HoldName(name, hold)) {
+            case platform::HoldResult::kHeld:
+                return Temporary(name, hold);
+            case platform::HoldResult::kCannotHold:
+                return Temporary(name, platform::kNoHold);
+            case platform::HoldResult::kGone:
+                break;
+        }
     }
     return Temporary();
 }
 
 // The backup that stands now under a second name, so that a last step that
 // fails can put it back: a link, else a copy; none where no file stands there.
-Temporary KeepAside(const fs::path& backup, const std::string& shownBackup, Durability durability) {
-    std::error_code ec;
-    const auto status = fs::symlink_status(backup, ec);
+Temporary KeepAside(const fs::path& backup, fs::file_status status, const std::string& shownBackup,
+                    Durability durability) {
     if (!fs::is_regular_file(status) && !fs::is_symlink(status)) return Temporary();
     if (Temporary link = LinkBeside(backup, backup); link.Holds()) return link;
     if (!fs::is_regular_file(status)) return Temporary();
@@ -288,16 +347,22 @@ bool KeepsItsOwn(const fs::path& backup) {
            (fs::is_regular_file(status) && IsReadOnly(backup, status.permissions()));
 }
 
-// The last step of a save: the new text takes the file's place and, so that
-// the new name outlives a power cut, the folder's entry reaches the disk too.
-void PutInPlace(Temporary& text, const fs::path& target, const std::string& shown,
-                Durability durability) {
+// The new text takes the file's place.
+void PutInPlace(Temporary& text, const fs::path& target, const std::string& shown) {
     if (const std::error_code ec = text.MoveOnto(target)) {
         // Another program took hold of the file while the text was written.
         if (platform::HeldOpenElsewhere(target)) throw errors::CannotCreateFile(shown);
         throw errors::StreamWrite();
     }
-    if (durability == Durability::kFlushed) SaveFileCalls().syncFolder(FolderOf(target));
+}
+
+// So that the new name outlives a power cut, the folder's entry reaches the
+// disk too. When it may not have, the new text stands in the file all the same
+// (and the old one in the backup), but the pilot is told that the save is not
+// sure to last.
+void FlushFolderOf(const fs::path& target, Durability durability) {
+    if (durability == Durability::kFlushed && SaveFileCalls().syncFolder(FolderOf(target)))
+        throw errors::StreamWrite();
 }
 
 }  // namespace
@@ -305,45 +370,48 @@ void PutInPlace(Temporary& text, const fs::path& target, const std::string& show
 void ReplaceFileWhole(const std::string& path, std::string_view bytes, const std::string& backup,
                       Durability durability) {
     const fs::path target = FileNamedBy(path);
-    std::error_code ec;
-    const auto existing = fs::status(target, ec);
-    const bool replacing = !ec && fs::exists(existing);
-    if (replacing && (fs::is_directory(existing) || IsReadOnly(target, existing.permissions()) ||
-                      platform::HeldOpenElsewhere(target)))
+    const auto existing = Look(target, true, path);
+    const bool replacing = fs::exists(existing);
+    // Only a file is replaced: a rename over a device or a pipe would put a
+    // file in its place, not write to it.
+    if (replacing &&
+        (!fs::is_regular_file(existing) || IsReadOnly(target, existing.permissions()) ||
+         platform::HeldOpenElsewhere(target)))
         throw errors::CannotCreateFile(path);
     const fs::path backupPath = fs::u8path(backup);
     // A backup that is the file itself keeps nothing.
     const bool keepsBackup =
         !backup.empty() &&
         !(replacing && (SameEntry(backupPath, fs::u8path(path)) || SameEntry(backupPath, target)));
+    const auto backupStatus =
+        keepsBackup ? Look(backupPath, false, backup) : fs::file_status(fs::file_type::not_found);
     RemoveLeftoversBeside(target);
     if (keepsBackup) RemoveLeftoversBeside(backupPath);
 
     Temporary text = WriteBeside(target, bytes, replacing ? &target : nullptr, path, durability);
-    if (!keepsBackup) {
-        PutInPlace(text, target, path, durability);
-        return;
-    }
-    if (!replacing) {
-        PutInPlace(text, target, path, durability);
+    if (!keepsBackup || !replacing) {
+        PutInPlace(text, target, path);
         // An older backup would pass for the one of a file that never was.
-        fs::remove(backupPath, ec);
+        std::error_code ec;
+        if (keepsBackup) fs::remove(backupPath, ec);
+        FlushFolderOf(target, durability);
         return;
     }
-    const bool hadBackup = fs::exists(fs::symlink_status(backupPath, ec));
-    Temporary previous = KeepAside(backupPath, backup, durability);
+    Temporary previous = KeepAside(backupPath, backupStatus, backup, durability);
     Temporary old = SecondCopy(target, backupPath, path, backup, durability);
     if (old.MoveOnto(backupPath) && !KeepsItsOwn(backupPath)) throw errors::StreamWrite();
     try {
-        PutInPlace(text, target, path, durability);
+        PutInPlace(text, target, path);
     } catch (const RuntimeError&) {
-        if (!hadBackup)
+        std::error_code ec;
+        if (!fs::exists(backupStatus))
             fs::remove(backupPath, ec);
         else if (previous.Holds() && previous.MoveOnto(backupPath)) {
             // The save already fails with an error of its own.
         }
         throw;
     }
+    FlushFolderOf(target, durability);
 }
 
 void SaveLines(const std::string& path, const Lines& lines, Durability durability) {

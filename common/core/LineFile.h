@@ -44,7 +44,8 @@ enum class Durability { kFlushed, kCached };
 //
 // With a `backup` path the file being replaced becomes that backup in the same
 // step: only once the new text is whole does the old file get a second name
-// (a hard link, else a copy) under a temporary name renamed onto `backup`, and
+// (a hard link, else a copy; always a copy on Windows, where a second name of
+// a held file is held too) under a temporary name renamed onto `backup`, and
 // then the new file goes into place. So at every instant each of the two names
 // holds a whole version. Where there was no file to replace, `backup` is
 // removed; a backup that is the file itself keeps nothing. The backup is the
@@ -54,17 +55,29 @@ enum class Durability { kFlushed, kCached };
 // file or of its backup); a failed write, flush or rename is "Stream write
 // error". A target that is read-only (no write bit at all, or one the system
 // does not let this user write), a folder, or a file another program holds open
-// so that it cannot be replaced is "Cannot create file %s". After any of these
+// without letting it be deleted is "Cannot create file %s"; one held by a
+// program that lets it be deleted (a virus scanner) still cannot be replaced
+// there, and is "Stream write error". After any of these
 // both names hold what they held. A backup name that cannot be replaced because
 // a read-only file or a folder stands there keeps what it held and the file is
 // saved; any other failure to make the backup fails the save.
 //
-// The scratch files beside the file and its backup carry the number of the
-// process that made them; a save removes those that saves of the same file
-// left when their process died, and leaves those of a live one alone.
+// The scratch files beside the file and its backup are made owner-only, under
+// names that fit wherever the file's own name does, and are held open while
+// their save runs; a save removes those that saves of the same file left when
+// they died, and leaves those of a live one alone. A target that cannot be
+// looked at (an error other than "no such file") or that is not a file (a
+// device, a pipe) is "Cannot create file %s"; a folder entry that may not have
+// reached the disk after the rename is "Stream write error", with the new text
+// in place and the old one in the backup.
 void ReplaceFileWhole(const std::string& path, std::string_view bytes,
                       const std::string& backup = {}, Durability durability = Durability::kFlushed);
 void SaveLines(const std::string& path, const Lines& lines,
                Durability durability = Durability::kFlushed);
+
+// A write past the system's limit on file sizes would end the process without
+// a word; after this it fails, and the save with it, with "Stream write error".
+// Each program calls it once at start.
+void LetWritesPastTheSizeLimitFail();
 
 }  // namespace common

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <exception>
 
+#include "common/core/LineFile.h"
 #include "common/core/RuntimeError.h"
 
 namespace common {
@@ -36,7 +37,9 @@ void Application::LogError(const std::exception& error) {
         qWarning("%s", qUtf8Printable(text));
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    LetWritesPastTheSizeLimitFail();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

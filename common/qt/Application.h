@@ -12,6 +12,8 @@ namespace common {
 // event handler ends that handler only: it is caught here, in the one place
 // every event passes, written with the system's reason to the program's log
 // (qWarning), shown in the application's error box, and the program runs on.
+// From its start a write past the system's limit on file sizes fails with an
+// error rather than ending the program.
 class Application : public QApplication {
   public:
     Application(int& argc, char** argv);

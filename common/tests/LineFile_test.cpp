@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/core/Paths.h"
@@ -232,6 +233,119 @@ TEST(LineFile, AFailedSaveOfAFileWithoutBackupLeavesNone) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(backup)));
         EXPECT_EQ(EntryCount(dir), 1u) << "no temporary file may be left behind";
     }
+}
+
+// A file that cannot be looked at (a disk or a network folder that does not
+// answer) is not a file that is not there: taken for one, the save would drop
+// the old text and the previous backup.
+TEST(LineFile, AFileThatCannotBeLookedAtFailsTheSaveWithBothFilesKept) {
+    struct Case {
+        std::string failing;
+        std::errc error;
+    };
+    const Case cases[] = {
+        {"Report.log", std::errc::io_error},
+        {"Report.log", std::errc::permission_denied},
+        {"Report.BAK", std::errc::io_error},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing + ": " + std::make_error_code(c.error).message());
+        const ReportAndBackup files;
+        const ScratchFolder& dir = files.dir;
+        const std::string& path = files.path;
+        const std::string& backup = files.backup;
+        InjectedFileCalls calls;
+        calls.beforeStatus = [&](const fs::path& file) {
+            return file.filename() == c.failing ? std::make_error_code(c.error) : std::error_code();
+        };
+
+        EXPECT_THAT(
+            [&] { ReplaceFileWhole(path, "new\r\n", backup); },
+            ThrowsMessage<RuntimeError>(StrEq("Cannot create file " + dir.File(c.failing))));
+        EXPECT_EQ(ReadFileBytes(path), "old\r\n");
+        EXPECT_EQ(ReadFileBytes(backup), "previous backup\r\n");
+        EXPECT_EQ(EntryCount(dir), 2u) << "no temporary file may be left behind";
+    }
+}
+
+// The new name is in place when its folder fails to reach the disk: the new
+// text stays in the file and the old one in the backup, and the pilot hears
+// that the save may not last.
+TEST(LineFile, AFolderThatFailsToReachTheDiskFailsTheSaveWithTheNewTextInPlace) {
+    for (const bool withBackup : {true, false}) {
+        SCOPED_TRACE(withBackup ? "with a backup" : "without one");
+        const ReportAndBackup files;
+        const ScratchFolder& dir = files.dir;
+        const std::string& path = files.path;
+        const std::string& backup = files.backup;
+        InjectedFileCalls calls;
+        calls.folderSyncError = std::make_error_code(std::errc::io_error);
+
+        EXPECT_THAT([&] { ReplaceFileWhole(path, "new\r\n", withBackup ? backup : ""); },
+                    ThrowsMessage<RuntimeError>(StrEq("Stream write error")));
+        EXPECT_EQ(ReadFileBytes(path), "new\r\n");
+        EXPECT_EQ(ReadFileBytes(backup), withBackup ? "old\r\n" : "previous backup\r\n");
+        EXPECT_EQ(EntryCount(dir), 2u) << "no temporary file may be left behind";
+    }
+}
+
+// A name as long as the file system takes is saved, with its backup: the
+// scratch names beside it must fit too.
+TEST(LineFile, SavesAFileWithTheLongestNameTheFileSystemTakes) {
+    // U+00E9, two bytes in UTF-8: a name of 255 bytes with ".log", whose
+    // scratch stem must not end mid-character where names count bytes.
+    std::string accented = "rr";
+    for (int i = 0; i < 124; ++i) accented += "\xC3\xA9";
+    accented += "r";
+    for (const std::string& stem : {std::string(251, 'r'), accented}) {
+        SCOPED_TRACE(stem);
+        ScratchFolder dir;
+        // The save takes its paths in UTF-8.
+        const auto inDir = [&](const std::string& name) {
+            const auto utf8 = (fs::u8path(dir.Path()) / fs::u8path(name)).u8string();
+            return std::string(utf8.begin(), utf8.end());
+        };
+        const std::string path = inDir(stem + ".log");
+        const std::string backup = inDir(stem + ".BAK");
+        ASSERT_EQ(fs::u8path(path).filename().u8string().size(), 255u);
+        InjectedFileCalls calls;
+        calls.afterCreate = [&](const fs::path& made, std::FILE*) {
+            const auto utf8 = made.filename().u8string();
+            const std::string name(utf8.begin(), utf8.end());
+            EXPECT_EQ(std::count(name.begin(), name.end(), '\xC3'),
+                      std::count(name.begin(), name.end(), '\xA9'))
+                << "a character cut in two";
+        };
+        SaveLines(path, {"old"});
+        ReplaceFileWhole(path, "new\r\n", backup);
+        EXPECT_EQ(ReadFileBytes(path), "new\r\n");
+        EXPECT_EQ(ReadFileBytes(backup), "old\r\n");
+        EXPECT_EQ(EntryCount(dir), 2u) << "no temporary file may be left behind";
+    }
+}
+
+// A save of the same file that starts while another is under way, in the same
+// program too, leaves the other's scratch files alone: it holds them.
+TEST(LineFile, ASaveLeavesTheScratchFilesOfASaveUnderWayAlone) {
+    const ReportAndBackup files;
+    const ScratchFolder& dir = files.dir;
+    const std::string& path = files.path;
+    const std::string& backup = files.backup;
+    InjectedFileCalls calls;
+    bool inBetween = false;
+    calls.beforeRename = [&](const fs::path&, const fs::path& to) {
+        if (to.filename() == "Report.log" && !inBetween) {
+            inBetween = true;
+            ReplaceFileWhole(path, "saved meanwhile\r\n", backup);
+        }
+        return std::error_code();
+    };
+
+    ReplaceFileWhole(path, "new\r\n", backup);
+    EXPECT_TRUE(inBetween);
+    EXPECT_EQ(ReadFileBytes(path), "new\r\n");
+    EXPECT_EQ(ReadFileBytes(backup), "old\r\n");
+    EXPECT_EQ(EntryCount(dir), 2u) << "no temporary file may be left behind";
 }
 
 }  // namespace common

@@ -86,26 +86,72 @@ TEST(LineFile, ReplaceThatCannotTakeThePlaceOfAnOpenFileKeepsTheOldOne) {
 
 // The same with a backup: the previous backup is back in place when the new
 // text cannot take the file's place, whether the backup name had one or not.
+// A program that lets others delete the file it holds (a virus scanner, an
+// indexer) still keeps a rename from replacing it: the file can be made, but
+// not written in place.
 TEST(LineFile, ASaveThatCannotTakeThePlaceOfAnOpenFileKeepsItsBackup) {
-    for (const bool hadBackup : {true, false}) {
-        SCOPED_TRACE(hadBackup ? "with a previous backup" : "without one");
+    struct Case {
+        std::string what;
+        DWORD sharing;
+        std::string error;  // with the path where "Cannot create file"
+    };
+    const Case cases[] = {
+        {"an editor", FILE_SHARE_READ | FILE_SHARE_WRITE, "Cannot create file "},
+        {"a scanner", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, "Stream write error"},
+    };
+    for (const auto& c : cases) {
+        for (const bool hadBackup : {true, false}) {
+            SCOPED_TRACE(c.what + (hadBackup ? ", with a previous backup" : ", without one"));
+            ScratchFolder dir;
+            const std::string path = dir.File("Report.log");
+            const std::string backup = dir.File("Report.BAK");
+            WriteRaw(path, "old contents\r\n");
+            if (hadBackup) WriteRaw(backup, "previous backup\r\n");
+            HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, c.sharing, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+            const std::string error = c.error == "Stream write error" ? c.error : c.error + path;
+            EXPECT_THAT([&] { ReplaceFileWhole(path, "new contents\r\n", backup); },
+                        ThrowsMessage<RuntimeError>(StrEq(error)));
+            CloseHandle(held);
+            EXPECT_EQ(ReadFileBytes(path), "old contents\r\n");
+            if (hadBackup)
+                EXPECT_EQ(ReadFileBytes(backup), "previous backup\r\n");
+            else
+                EXPECT_FALSE(fs::exists(backup));
+            EXPECT_EQ(EntryCount(dir), hadBackup ? 2u : 1u)
+                << "no temporary file may be left behind";
+        }
+    }
+}
+
+// A backup that another program holds cannot be replaced: the save fails, and
+// leaves nothing behind that the next one, once the holder has let go, would
+// take for the files of a save under way.
+TEST(LineFile, AHeldBackupFailsTheSaveAndLeavesNoScratchFile) {
+    const DWORD sharings[] = {FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE};
+    for (const DWORD sharing : sharings) {
+        SCOPED_TRACE(sharing);
         ScratchFolder dir;
         const std::string path = dir.File("Report.log");
         const std::string backup = dir.File("Report.BAK");
         WriteRaw(path, "old contents\r\n");
-        if (hadBackup) WriteRaw(backup, "previous backup\r\n");
-        HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        WriteRaw(backup, "previous backup\r\n");
+        HANDLE held = CreateFileA(backup.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
-        EXPECT_THAT([&] { ReplaceFileWhole(path, "new contents\r\n", backup); },
-                    ThrowsMessage<RuntimeError>(StrEq("Cannot create file " + path)));
+        for (int attempt = 0; attempt < 2; ++attempt)
+            EXPECT_THAT([&] { ReplaceFileWhole(path, "new contents\r\n", backup); },
+                        ThrowsMessage<RuntimeError>(StrEq("Stream write error")));
         CloseHandle(held);
         EXPECT_EQ(ReadFileBytes(path), "old contents\r\n");
-        if (hadBackup)
-            EXPECT_EQ(ReadFileBytes(backup), "previous backup\r\n");
-        else
-            EXPECT_FALSE(fs::exists(backup));
-        EXPECT_EQ(EntryCount(dir), hadBackup ? 2u : 1u) << "no temporary file may be left behind";
+        EXPECT_EQ(ReadFileBytes(backup), "previous backup\r\n");
+
+        ReplaceFileWhole(path, "new contents\r\n", backup);
+        EXPECT_EQ(ReadFileBytes(path), "new contents\r\n");
+        EXPECT_EQ(ReadFileBytes(backup), "old contents\r\n");
+        EXPECT_EQ(EntryCount(dir), 2u) << "scratch files left behind";
     }
 }
 

@@ -21,4 +21,16 @@ inline void WriteRaw(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A report and its backup as a save with a backup finds them.
+struct ReportAndBackup {
+    ScratchFolder dir;
+    std::string path = dir.File("Report.log");
+    std::string backup = dir.File("Report.BAK");
+
+    ReportAndBackup() {
+        WriteRaw(path, "old\r\n");
+        WriteRaw(backup, "previous backup\r\n");
+    }
+};
+
 }  // namespace common
