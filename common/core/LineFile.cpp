@@ -113,7 +113,7 @@ fs::file_status Look(const fs::path& file, bool followLinks, const std::string& 
     if (!ec) return status;
     if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory)
         return fs::file_status(fs::file_type::not_found);
-    throw errors::CannotCreateFile(shown);
+    throw errors::CannotCreateFile(shown, ec);
 }
 
 using NameText = fs::path::string_type;
@@ -249,15 +249,21 @@ Temporary WriteBeside(const fs::path& file, std::string_view bytes, const fs::pa
         f = SaveFileCalls().create(made, hold);
         if (!f && errno != EEXIST) break;
     }
-    if (!f) throw errors::CannotCreateFile(shown);
+    if (!f) throw errors::CannotCreateFile(shown, errors::ErrnoCause());
     Temporary temp(made, hold);
     platform::TakeOverRights(f, made, rightsOf);
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    // The first step that fails tells why, for the log.
+    std::error_code cause;
+    const auto step = [&cause](bool done) {
+        if (!done && !cause) cause = errors::ErrnoCause();
+        return done;
+    };
+    bool ok = step(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
     // A text smaller than the stream's buffer first meets a full disk here.
-    ok = std::fflush(f) == 0 && ok;
-    if (durability == Durability::kFlushed) ok = SaveFileCalls().syncFile(f, made) && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) throw errors::StreamWrite();
+    ok = step(std::fflush(f) == 0) && ok;
+    if (durability == Durability::kFlushed) ok = step(SaveFileCalls().syncFile(f, made)) && ok;
+    ok = step(std::fclose(f) == 0) && ok;
+    if (!ok) throw errors::StreamWrite(cause);
     return temp;
 }
 
@@ -270,11 +276,12 @@ fs::path FileNamedBy(const std::string& path) {
         if (!fs::is_symlink(Look(file, false, path))) return file;
         std::error_code ec;
         const fs::path to = fs::read_symlink(file, ec);
-        if (ec) break;
+        if (ec) throw errors::CannotCreateFile(path, ec);
         // The system resolves a relative link from the folder that holds it.
         file = to.is_absolute() ? to : file.parent_path() / to;
     }
-    throw errors::CannotCreateFile(path);
+    throw errors::CannotCreateFile(path,
+                                   std::make_error_code(std::errc::too_many_symbolic_link_levels));
 }
 
 // A file the pilot made read-only is not replaced behind their back. Its mode
@@ -351,8 +358,8 @@ bool KeepsItsOwn(const fs::path& backup) {
 void PutInPlace(Temporary& text, const fs::path& target, const std::string& shown) {
     if (const std::error_code ec = text.MoveOnto(target)) {
         // Another program took hold of the file while the text was written.
-        if (platform::HeldOpenElsewhere(target)) throw errors::CannotCreateFile(shown);
-        throw errors::StreamWrite();
+        if (platform::HeldOpenElsewhere(target)) throw errors::CannotCreateFile(shown, ec);
+        throw errors::StreamWrite(ec);
     }
 }
 
@@ -361,8 +368,9 @@ void PutInPlace(Temporary& text, const fs::path& target, const std::string& show
 // (and the old one in the backup), but the pilot is told that the save is not
 // sure to last.
 void FlushFolderOf(const fs::path& target, Durability durability) {
-    if (durability == Durability::kFlushed && SaveFileCalls().syncFolder(FolderOf(target)))
-        throw errors::StreamWrite();
+    if (durability != Durability::kFlushed) return;
+    if (const std::error_code ec = SaveFileCalls().syncFolder(FolderOf(target)))
+        throw errors::StreamWrite(ec);
 }
 
 }  // namespace
@@ -399,7 +407,8 @@ void ReplaceFileWhole(const std::string& path, std::string_view bytes, const std
     }
     Temporary previous = KeepAside(backupPath, backupStatus, backup, durability);
     Temporary old = SecondCopy(target, backupPath, path, backup, durability);
-    if (old.MoveOnto(backupPath) && !KeepsItsOwn(backupPath)) throw errors::StreamWrite();
+    if (const std::error_code ec = old.MoveOnto(backupPath); ec && !KeepsItsOwn(backupPath))
+        throw errors::StreamWrite(ec);
     try {
         PutInPlace(text, target, path);
     } catch (const RuntimeError&) {

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
+#include <cerrno>
 
 #include <qpa/qwindowsysteminterface.h>
 
@@ -281,6 +282,8 @@ class TFConnectionTest : public QObject {
         const QStringList logged = log.Holding(box->text());
         QCOMPARE(logged.size(), 1);
         QVERIFY(logged[0].startsWith(box->text()));
+        QVERIFY2(logged[0].endsWith(QStringLiteral("(generic %1)").arg(ENOENT)),
+                 qPrintable(logged[0]));
 
         for (int minute = 2; minute <= 4; ++minute) {
             press(minute);
