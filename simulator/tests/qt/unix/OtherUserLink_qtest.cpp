@@ -152,9 +152,9 @@ class OtherUserLinkTest : public QObject {
     void theStandInRefusesAClientOfAnotherUser() {
         // Here the other user is the pilot, and the suite (root) the caller.
         const QByteArray path = InShared("pilots-stand-in");
-        const OtherUserProcess standIn([] { return true; }, [&] {
-            ::execl(SIMSERVER_PATH, SIMSERVER_PATH, "--name", path.constData(), nullptr);
-        });
+        const OtherUserProcess standIn(
+            [] { return true; },
+            [&] { ::execl(SIMSERVER_PATH, SIMSERVER_PATH, "--name", path.constData(), nullptr); });
         QVERIFY(standIn.Started());
         QElapsedTimer clock;
         clock.start();

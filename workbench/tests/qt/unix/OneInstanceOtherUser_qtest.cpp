@@ -53,61 +53,58 @@ class OneInstanceOtherUserTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void namesTakenByAnotherUserStopNothing_data() {
+        QTest::addColumn<QByteArray>("runtime");  // in the shared folder; "": not set
+        QTest::newRow("no runtime folder") << QByteArray();
+        QTest::newRow("a relative runtime folder") << QByteArray("run");
+        QTest::newRow("another user's runtime folder") << QByteArray("/run");
+    }
+
     void namesTakenByAnotherUserStopNothing() {
         if (geteuid() != 0) QSKIP("acting as a second user needs root");
+        QFETCH(QByteArray, runtime);
         const EnvironmentGuard keepRuntime{"XDG_RUNTIME_DIR"}, keepTemp{"TMPDIR"},
             keepCache{"XDG_CACHE_HOME"};
         const QByteArray lockBytes = LiveLockFile();
         QVERIFY(!lockBytes.isEmpty());
+        // The shared temporary folder, open to all as the system's is; the
+        // relative runtime folder is taken from it.
+        QTemporaryDir shared, cache;
+        ::chmod(QFile::encodeName(shared.path()).constData(), 01777);
+        qputenv("TMPDIR", QFile::encodeName(shared.path()));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+        runtime.isEmpty()
+            ? qunsetenv("XDG_RUNTIME_DIR")
+            : qputenv("XDG_RUNTIME_DIR", runtime.startsWith('/')
+                                             ? QFile::encodeName(shared.path()) + runtime
+                                             : runtime);
+        const QString key =
+            QStringLiteral("quorvexdesk-test-%1").arg(QCoreApplication::applicationPid());
+
+        // Every name in the shared folder the guard has used or might use.
+        const QDir at(shared.path());
+        const QByteArray runtimeOfOurs = QFile::encodeName(
+            at.filePath(QStringLiteral("runtime-") + ::getpwuid(::geteuid())->pw_name));
+        const QByteArray runFolder = QFile::encodeName(at.filePath("run"));
+        const QByteArray lockName = QFile::encodeName(at.filePath(key + ".lock"));
+        const QByteArray lockInRun = runFolder + "/" + QFile::encodeName(key) + ".lock";
+        const OtherUserProcess squatter([&] {
+            return ::mkdir(runtimeOfOurs.constData(), 0700) == 0 &&
+                   ::mkdir(runFolder.constData(), 0700) == 0 && PlantFile(lockName, lockBytes) &&
+                   PlantFile(lockInRun, lockBytes);
+        });
+        QVERIFY(squatter.Started());
+
         const QString startFolder = QDir::currentPath();
-        struct Case {
-            const char* why;
-            const char* runtime;  // in the shared folder; nullptr: not set
-        };
-        const Case cases[] = {
-            {"no runtime folder", nullptr},
-            {"a relative runtime folder", "run"},
-            {"another user's runtime folder", "/run"},
-        };
-        int count = 0;
-        for (const Case& c : cases) {
-            // The shared temporary folder, open to all as the system's is.
-            QTemporaryDir shared, cache;
-            ::chmod(QFile::encodeName(shared.path()).constData(), 01777);
-            qputenv("TMPDIR", QFile::encodeName(shared.path()));
-            qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
-            QDir::setCurrent(shared.path());
-            const QString key = QStringLiteral("quorvexdesk-test-%1-%2")
-                                    .arg(QCoreApplication::applicationPid())
-                                    .arg(++count);
-            c.runtime ? qputenv("XDG_RUNTIME_DIR", c.runtime[0] == '/'
-                                                       ? QFile::encodeName(shared.path()) + c.runtime
-                                                       : QByteArray(c.runtime))
-                      : qunsetenv("XDG_RUNTIME_DIR");
-
-            // Every name in the shared folder the guard has used or might use.
-            const QDir at(shared.path());
-            const QByteArray runtimeOfOurs =
-                QFile::encodeName(at.filePath(QStringLiteral("runtime-") + ::getpwuid(::geteuid())->pw_name));
-            const QByteArray runFolder = QFile::encodeName(at.filePath("run"));
-            const QByteArray lockName = QFile::encodeName(at.filePath(key + ".lock"));
-            const QByteArray lockInRun = runFolder + "/" + QFile::encodeName(key) + ".lock";
-            const OtherUserProcess squatter([&] {
-                return ::mkdir(runtimeOfOurs.constData(), 0700) == 0 &&
-                       ::mkdir(runFolder.constData(), 0700) == 0 &&
-                       PlantFile(lockName, lockBytes) && PlantFile(lockInRun, lockBytes);
-            });
-            QVERIFY2(squatter.Started(), c.why);
-
-            OneInstance first(key);
-            const bool claimed = first.Claim();
-            QDir::setCurrent(startFolder);
-            QVERIFY2(claimed, c.why);
-            QSignalSpy called(&first, &OneInstance::activationRequested);
-            OneInstance second(key, 500);
-            QVERIFY2(!second.Claim(), c.why);
-            QVERIFY2(called.wait(5000), c.why);
-        }
+        QDir::setCurrent(shared.path());
+        OneInstance first(key);
+        const bool claimed = first.Claim();
+        QDir::setCurrent(startFolder);
+        QVERIFY(claimed);
+        QSignalSpy called(&first, &OneInstance::activationRequested);
+        OneInstance second(key, 500);
+        QVERIFY(!second.Claim());
+        QVERIFY(called.wait(5000));
     }
 };
 
