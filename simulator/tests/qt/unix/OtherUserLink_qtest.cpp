@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "common/tests/OtherUser.h"
+#include "common/tests/qt/EnvironmentGuard.h"
 #include "fsuipc/core/IpcProtocol.h"
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "simulator/qt/InProcessSimulator.h"
@@ -25,6 +26,7 @@ namespace simulator {
 
 namespace {
 
+using common::testing::EnvironmentGuard;
 using common::testing::OtherUserProcess;
 
 ipc::IpcClientOptions Quick(const std::string& name) {
@@ -35,14 +37,6 @@ ipc::IpcClientOptions Quick(const std::string& name) {
     options.pause = std::chrono::milliseconds(10);
     return options;
 }
-
-// Restores an environment variable when the test ends, however it ends.
-struct EnvironmentGuard {
-    const char* name;
-    QByteArray old = qgetenv(name);
-    bool had = qEnvironmentVariableIsSet(name);
-    ~EnvironmentGuard() { had ? qputenv(name, old) : qunsetenv(name); }
-};
 
 // A listening Unix socket at `path` that anyone may call; -1 when none.
 int ListenAt(const QByteArray& path) {

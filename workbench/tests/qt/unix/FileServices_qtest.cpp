@@ -13,6 +13,7 @@
 #include "common/core/RuntimeError.h"
 #include "common/qt/Latin1.h"
 #include "common/tests/OtherUser.h"
+#include "common/tests/qt/EnvironmentGuard.h"
 #include "conversion/core/FS2000Plan.h"
 #include "conversion/core/FSNavigatorPlan.h"
 #include "conversion/core/PlanFile.h"
@@ -24,6 +25,7 @@ namespace workbench {
 namespace {
 
 using common::testing::AsOtherUser;
+using common::testing::EnvironmentGuard;
 using common::testing::kOtherUser;
 
 QByteArray Contents(const QString& path) {
@@ -83,14 +85,6 @@ QStringList FixedFolderNames() {
     return {"quorvexdesk-" + QString::number(geteuid()), "quorvexdesk", "quorvexdesk-XXXXXX"};
 }
 
-// Restores an environment variable when the test ends, however it ends.
-struct EnvironmentGuard {
-    const char* name;
-    QByteArray old = qgetenv(name);
-    bool had = qEnvironmentVariableIsSet(name);
-    ~EnvironmentGuard() { had ? qputenv(name, old) : qunsetenv(name); }
-};
-
 }  // namespace
 
 // The data module's temporary files, copy and delete to the trash, on real
@@ -121,24 +115,24 @@ class FileServicesTest : public QObject {
     void withoutARuntimeFolderTheFolderIsTheSameOwnOneAtEachStart() {
         const EnvironmentGuard keepTemp{"TMPDIR"};
         SharedFolder shared;
-        for (const char* tmpdir : {"shared", "", "relative/tmp"}) {
-            const QByteArray value = *tmpdir == 's' ? shared.Name("") : QByteArray(tmpdir);
-            *tmpdir ? qputenv("TMPDIR", value) : qunsetenv("TMPDIR");
+        // The shared folder, none, and one taken from wherever the program starts.
+        for (const QByteArray& tmpdir : {shared.Name(""), QByteArray(), QByteArray("relative")}) {
+            tmpdir.isEmpty() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpdir);
             TDM dm, nextStart;
             QString folder;
             try {
                 folder = common::PathFromCore(dm.TempFolder());
             } catch (const common::RuntimeError& e) {
-                QFAIL(qPrintable(QString(tmpdir) + ": " + e.what()));
+                QFAIL(qPrintable(tmpdir + ": " + e.what()));
             }
             QVERIFY2(folder.endsWith(QDir::separator()), qPrintable(folder));
             QCOMPARE(FolderOf(dm), CacheFolder());
-            QVERIFY2(IsOwnPrivateFolder(CacheFolder()), tmpdir);
-            QVERIFY2(IsOwnPrivateFolder(QFileInfo(CacheFolder()).path()), tmpdir);
+            QVERIFY2(IsOwnPrivateFolder(CacheFolder()), tmpdir.constData());
+            QVERIFY2(IsOwnPrivateFolder(QFileInfo(CacheFolder()).path()), tmpdir.constData());
             QCOMPARE(WritePlan(dm, "FS98.pln"), QString());
             QCOMPARE(FolderOf(nextStart), CacheFolder());
             QCOMPARE(Contents(CacheFolder() + "/FS98.pln"), QByteArray("the pilot's plan"));
-            QVERIFY2(QDir(shared.dir.path()).isEmpty(), tmpdir);
+            QVERIFY2(QDir(shared.dir.path()).isEmpty(), tmpdir.constData());
         }
     }
 

@@ -11,21 +11,15 @@
 #include <QTest>
 
 #include "common/tests/OtherUser.h"
+#include "common/tests/qt/EnvironmentGuard.h"
 #include "workbench/qt/OneInstance.h"
 
 namespace workbench {
 
 namespace {
 
+using common::testing::EnvironmentGuard;
 using common::testing::OtherUserProcess;
-
-// Restores an environment variable when the test ends, however it ends.
-struct EnvironmentGuard {
-    const char* name;
-    QByteArray old = qgetenv(name);
-    bool had = qEnvironmentVariableIsSet(name);
-    ~EnvironmentGuard() { had ? qputenv(name, old) : qunsetenv(name); }
-};
 
 // What a lock file of a copy that runs holds: the workbench takes it for
 // one, as the process it names is alive and of the same name.
