@@ -35,11 +35,21 @@ endfunction()
 # Code that differs by platform sits in a pair of files, X_posix.cpp and
 # X_win.cpp (X_posix_test.cpp and X_win_test.cpp for tests), behind one
 # header; of the files in `var` only those of the platform built for stay.
+# What only Linux tells sits in X_linux.cpp, which there takes the place of
+# X_posix.cpp.
 function(velmara_platform_files var)
   if(WIN32)
-    list(FILTER ${var} EXCLUDE REGEX "_posix(_test)?\\.cpp$")
-  else()
+    list(FILTER ${var} EXCLUDE REGEX "_(posix|linux)(_test)?\\.cpp$")
+  elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     list(FILTER ${var} EXCLUDE REGEX "_win(_test)?\\.cpp$")
+    set(linux ${${var}})
+    list(FILTER linux INCLUDE REGEX "_linux(_test)?\\.cpp$")
+    foreach(file IN LISTS linux)
+      string(REGEX REPLACE "_linux((_test)?\\.cpp)$" "_posix\\1" posix "${file}")
+      list(REMOVE_ITEM ${var} "${posix}")
+    endforeach()
+  else()
+    list(FILTER ${var} EXCLUDE REGEX "_(win|linux)(_test)?\\.cpp$")
   endif()
   set(${var} ${${var}} PARENT_SCOPE)
 endfunction()

@@ -1,5 +1,8 @@
 // simserver: the simulator stand-in. Serves the recorder's link on a local
-// socket; its options and console are SimServerStartUp's.
+// socket; its options and console are SimServerStartUp's. Windows builds
+// win/SimServerWinMain.cpp instead, so this file is POSIX throughout.
+
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -9,10 +12,6 @@
 #include "simulator/core/SimServerStartUp.h"
 #include "simulator/core/StandInConsole.h"
 #include "simulator/qt/SimulatorServer.h"
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 int main(int argc, char* argv[]) {
     // The arguments as the system gives them: on Linux a path's bytes are its name.
@@ -35,7 +34,6 @@ int main(int argc, char* argv[]) {
     server.StartScenarioClock();
     simulator::NoteServing(name);
 
-#ifdef Q_OS_UNIX
     // Keys are optional: when standard input ends, or is not there at all,
     // the stand-in serves on until it is stopped.
     QSocketNotifier keys(STDIN_FILENO, QSocketNotifier::Read);
@@ -48,7 +46,6 @@ int main(int argc, char* argv[]) {
         }
         if (!simulator::TakeKeys(state, buffer, static_cast<std::size_t>(n))) app.quit();
     });
-#endif
 
     return app.exec();
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/qt/OwnFolder.h"
+
 namespace ipc {
 
 namespace {
@@ -20,10 +22,16 @@ LocalSocketTransport::LocalSocketTransport(std::chrono::milliseconds connectTime
 
 bool LocalSocketTransport::Connect(const std::string& serverName) {
     socket_.abort();
-    socket_.connectToServer(QString::fromStdString(serverName));
-    if (Connected()) return true;
-    if (socket_.state() == QLocalSocket::UnconnectedState) return false;
-    return socket_.waitForConnected(static_cast<int>(connectTimeout_.count()));
+    const QString name = common::OwnServerName(QString::fromStdString(serverName));
+    if (name.isEmpty()) return false;
+    socket_.connectToServer(name);
+    if (!Connected() && (socket_.state() == QLocalSocket::UnconnectedState ||
+                         !socket_.waitForConnected(static_cast<int>(connectTimeout_.count()))))
+        return false;
+    // What a server of another user answers must never reach the pilot's log.
+    if (common::PeerIsSameUser(socket_)) return true;
+    socket_.abort();
+    return false;
 }
 
 void LocalSocketTransport::Disconnect() {

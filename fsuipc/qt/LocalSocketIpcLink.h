@@ -12,7 +12,8 @@ namespace ipc {
 // The link's transport on this platform: a QLocalSocket (a Unix socket, a
 // named pipe on Windows). It blocks in waitFor* calls, so it needs no event
 // loop and serves a GUI thread or a test thread alike; it belongs to the
-// thread that made it.
+// thread that made it. A server name is a socket in the user's own folder
+// (or the path given), and a server of another user is not talked to.
 class LocalSocketTransport final : public IpcTransport {
   public:
     explicit LocalSocketTransport(std::chrono::milliseconds connectTimeout);

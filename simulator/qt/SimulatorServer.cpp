@@ -2,6 +2,8 @@
 
 #include <QLocalSocket>
 
+#include "common/qt/OwnFolder.h"
+
 namespace simulator {
 
 namespace {
@@ -20,7 +22,11 @@ SimulatorServer::~SimulatorServer() {
 }
 
 bool SimulatorServer::Listen(const std::string& name, std::string& error) {
-    const QString serverName = QString::fromStdString(name);
+    const QString serverName = common::OwnServerName(QString::fromStdString(name));
+    if (serverName.isEmpty()) {
+        error = "no folder of the user's own to serve in";
+        return false;
+    }
     // Listening with access options replaces a socket file of the same name
     // without a word, so a live server is looked for first; a file that no
     // server answers on is left from one that died.
@@ -54,6 +60,12 @@ void SimulatorServer::DropConnections() {
 
 void SimulatorServer::Accept() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
+        // Only the user who started the stand-in is served.
+        if (!common::PeerIsSameUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         clients_[socket];
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadFrom(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {

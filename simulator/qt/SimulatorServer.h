@@ -24,9 +24,10 @@ class SimulatorServer : public QObject {
     explicit SimulatorServer(SimulatorState& state, QObject* parent = nullptr);
     ~SimulatorServer() override;
 
-    // Serves under `name`, which no other live server may hold. A socket file
-    // left behind by a server that died is taken over. False and `error` when
-    // it cannot listen.
+    // Serves under `name` (a socket of that name in the user's own folder, or
+    // the path given), which no other live server may hold; only a client of
+    // the same user is served. A socket file left behind by a server that
+    // died is taken over. False and `error` when it cannot listen.
     bool Listen(const std::string& name, std::string& error);
     // Runs the scenario on the wall clock; without it only RunDueSteps calls
     // on the state move it.

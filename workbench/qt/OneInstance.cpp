@@ -1,40 +1,31 @@
 #include "workbench/qt/OneInstance.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QThread>
+
+#include "common/qt/OwnFolder.h"
 
 namespace workbench {
 
-namespace {
-
-// Per user: another user's copy on the same machine is none of ours.
-QString PrivateFolder() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    return folder;
-}
-
-}  // namespace
-
 OneInstance::OneInstance(const QString& key, int callWaitMs, QObject* parent)
     : QObject(parent), callWaitMs_(callWaitMs) {
-    const QString folder = PrivateFolder();
-    lockPath_ = folder + "/" + key + ".lock";
-#ifdef Q_OS_WIN
-    serverName_ = key + "-" + qEnvironmentVariable("USERNAME");
-#else
-    serverName_ = folder + "/" + key + ".socket";
-#endif
+    // Per user, in the user's own folder: another user can neither take
+    // these names first nor call us through them.
+    const QString folder = common::OwnFolder();
+    if (folder.isEmpty()) return;
+    lockPath_ = folder + u'/' + key + QStringLiteral(".lock");
+    serverName_ = common::OwnServerName(key + QStringLiteral(".socket"));
 }
 
 OneInstance::~OneInstance() = default;
 
 bool OneInstance::Claim() {
+    // Without a folder of our own there is nowhere safe to keep the lock:
+    // better a second copy than no workbench.
+    if (lockPath_.isEmpty()) return true;
     lock_ = std::make_unique<QLockFile>(lockPath_);
     // The first copy may run for days: its lock must never count as stale by
     // age. A lock left by a copy that crashed is still taken over, because its
@@ -60,9 +51,10 @@ void OneInstance::Listen() {
     QLocalServer::removeServer(serverName_);
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* caller = server_->nextPendingConnection()) {
+            const bool ours = common::PeerIsSameUser(*caller);
             connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
             caller->disconnectFromServer();
-            emit activationRequested();
+            if (ours) emit activationRequested();
         }
     });
     // Without the server later copies still end; they only cannot call us.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/qt/OwnFolder.h"
 #include "fsuipc/core/IpcProtocol.h"
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "simulator/core/SimulatorState.h"
@@ -41,8 +42,10 @@ class ScriptedServer {
             context_,
             [this] {
                 auto* server = new QLocalServer(context_);
-                QLocalServer::removeServer(name_);
-                server->listen(name_);
+                // Where the link looks for a server of that name.
+                const QString path = common::OwnServerName(name_);
+                QLocalServer::removeServer(path);
+                server->listen(path);
                 QObject::connect(server, &QLocalServer::newConnection, context_, [this, server] {
                     while (QLocalSocket* socket = server->nextPendingConnection()) Serve(socket);
                 });

@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <cstring>
 
+#include "common/qt/OwnFolder.h"
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 
 namespace simulator {
@@ -77,7 +78,7 @@ void SimServerProgramTest::cleanup() {
         process_.waitForFinished();
     }
     // A killed server leaves its socket file behind.
-    QLocalServer::removeServer(name_);
+    QLocalServer::removeServer(common::OwnServerName(name_));
 }
 
 QString SimServerProgramTest::WriteScenario(const QByteArray& text) {

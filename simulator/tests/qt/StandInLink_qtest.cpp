@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/core/RuntimeError.h"
+#include "common/qt/OwnFolder.h"
 #include "fsuipc/core/IpcProtocol.h"
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "simulator/core/SimValues.h"
@@ -288,7 +289,7 @@ void StandInLinkTest::aNameThatIsServedCannotBeTakenAgain() {
 void StandInLinkTest::aStreamItCannotFollowIsRefusedAndHungUp() {
     InProcessSimulator sim;
     QLocalSocket raw;
-    raw.connectToServer(QString::fromStdString(sim.Name()));
+    raw.connectToServer(common::OwnServerName(QString::fromStdString(sim.Name())));
     QVERIFY(raw.waitForConnected(1000));
     // A body of nine bytes: a sequence and a record cut short.
     raw.write(

@@ -1,7 +1,5 @@
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -14,6 +12,8 @@
 
 #include "common/core/RuntimeError.h"
 #include "common/qt/Latin1.h"
+#include "common/tests/OtherUser.h"
+#include "common/tests/qt/EnvironmentGuard.h"
 #include "conversion/core/FS2000Plan.h"
 #include "conversion/core/FSNavigatorPlan.h"
 #include "conversion/core/PlanFile.h"
@@ -23,6 +23,10 @@
 namespace workbench {
 
 namespace {
+
+using common::testing::AsOtherUser;
+using common::testing::EnvironmentGuard;
+using common::testing::kOtherUser;
 
 QByteArray Contents(const QString& path) {
     QFile file(path);
@@ -46,21 +50,6 @@ QString WritePlan(TDM& dm, const char* name) {
         return QString::fromStdString(e.what());
     }
     return {};
-}
-
-// A second local user: `act` runs in a child process as "nobody". Only
-// plain system calls there; the names it needs are made before the fork.
-constexpr uid_t kOtherUser = 65534;
-bool AsOtherUser(const std::function<bool()>& act) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const bool ok = setgroups(0, nullptr) == 0 && setgid(kOtherUser) == 0 &&
-                        setuid(kOtherUser) == 0 && act();
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
 }
 
 // A folder shared by every user, as the system's temporary folder is.
@@ -89,20 +78,12 @@ bool IsOwnPrivateFolder(const QString& path) {
            st.st_uid == geteuid() && (st.st_mode & 07777) == 0700;
 }
 
-// The names the workbench has used or might use for its folder: the fixed
-// one of earlier versions, the one in a runtime folder, and the pattern for
-// a fresh one taken literally.
+// The names the workbench has used or might use for its folder in the shared
+// temporary folder: fixed ones, and the pattern for a fresh one taken
+// literally.
 QStringList FixedFolderNames() {
     return {"quorvexdesk-" + QString::number(geteuid()), "quorvexdesk", "quorvexdesk-XXXXXX"};
 }
-
-// Restores an environment variable when the test ends, however it ends.
-struct EnvironmentGuard {
-    const char* name;
-    QByteArray old = qgetenv(name);
-    bool had = qEnvironmentVariableIsSet(name);
-    ~EnvironmentGuard() { had ? qputenv(name, old) : qunsetenv(name); }
-};
 
 }  // namespace
 
@@ -113,48 +94,59 @@ class FileServicesTest : public QObject {
 
     QTemporaryDir scratch_;
     QTemporaryDir dataHome_;
+    QTemporaryDir cacheHome_;
+
+    // Where the workbench keeps its folder when there is no runtime folder.
+    QString CacheFolder() const { return cacheHome_.filePath("velmara/quorvexdesk"); }
 
   private slots:
     void initTestCase() {
-        QVERIFY(scratch_.isValid() && dataHome_.isValid());
+        QVERIFY(scratch_.isValid() && dataHome_.isValid() && cacheHome_.isValid());
         // The trash is the one under the data folder of the freedesktop rules.
         qputenv("XDG_DATA_HOME", dataHome_.path().toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome_.path()));
         // The session's runtime folder is set by the cases that want one.
         qunsetenv("XDG_RUNTIME_DIR");
     }
 
-    // Without a runtime folder each start makes a fresh folder in the shared
-    // one and keeps to it.
-    void temporaryFolderIsTheUsersOwnAndEndsWithASeparator() {
-        for (QString given : {scratch_.path(), scratch_.path() + "/", QString()}) {
-            const QString systemTemp = given.isEmpty() ? QDir::tempPath() : scratch_.path();
-            TDM dm(given), nextStart(given);
-            const QString folder = common::PathFromCore(dm.TempFolder());
-            QVERIFY2(folder.endsWith(QDir::separator()), qPrintable(folder));
-            const QString own = FolderOf(dm);
-            QCOMPARE(QFileInfo(own).dir().canonicalPath(), QDir(systemTemp).canonicalPath());
-            QVERIFY2(IsOwnPrivateFolder(own), qPrintable(own));
-            QVERIFY2(!FixedFolderNames().contains(QFileInfo(own).fileName()), qPrintable(own));
-            QCOMPARE(FolderOf(dm), own);
-            const QString other = FolderOf(nextStart);
-            QVERIFY(other != own);
-            if (given.isEmpty()) {
-                QDir(own).removeRecursively();
-                QDir(other).removeRecursively();
+    // Without a runtime folder (su, sudo -u, cron) the folder is the user's
+    // own in the cache folder, the same at each start, whatever the shared
+    // temporary folder is or holds: nothing is left there.
+    void withoutARuntimeFolderTheFolderIsTheSameOwnOneAtEachStart() {
+        const EnvironmentGuard keepTemp{"TMPDIR"};
+        SharedFolder shared;
+        // The shared folder, none, and one taken from wherever the program starts.
+        for (const QByteArray& tmpdir : {shared.Name(""), QByteArray(), QByteArray("relative")}) {
+            tmpdir.isEmpty() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpdir);
+            TDM dm, nextStart;
+            QString folder;
+            try {
+                folder = common::PathFromCore(dm.TempFolder());
+            } catch (const common::RuntimeError& e) {
+                QFAIL(qPrintable(tmpdir + ": " + e.what()));
             }
+            QVERIFY2(folder.endsWith(QDir::separator()), qPrintable(folder));
+            QCOMPARE(FolderOf(dm), CacheFolder());
+            QVERIFY2(IsOwnPrivateFolder(CacheFolder()), tmpdir.constData());
+            QVERIFY2(IsOwnPrivateFolder(QFileInfo(CacheFolder()).path()), tmpdir.constData());
+            QCOMPARE(WritePlan(dm, "FS98.pln"), QString());
+            QCOMPARE(FolderOf(nextStart), CacheFolder());
+            QCOMPARE(Contents(CacheFolder() + "/FS98.pln"), QByteArray("the pilot's plan"));
+            QVERIFY2(QDir(shared.dir.path()).isEmpty(), tmpdir.constData());
         }
     }
 
     // The session's runtime folder is used when it is a real folder of the
-    // user's own that nobody else may enter; any other is passed over for a
-    // fresh folder in the shared one, and nothing is made in it.
+    // user's own that nobody else may enter; any other is passed over for
+    // the user's own in the cache folder, and nothing is made in it.
     void theRuntimeFolderOnlyWhenItIsTheUsersAlone() {
         const EnvironmentGuard keepRuntime{"XDG_RUNTIME_DIR"};
+        enum class Used { Runtime, Cache, None };
         struct Case {
             const char* why;
             // Makes the runtime folder to name in the given scratch folder.
             std::function<QString(const QDir& in)> runtime;
-            bool used;
+            Used used;
             bool needsRoot = false;
         };
         const auto folder = [](mode_t mode) {
@@ -166,18 +158,18 @@ class FileServicesTest : public QObject {
             };
         };
         const Case cases[] = {
-            {"a private folder of the user's", folder(0700), true},
-            {"not set", [](const QDir&) { return QString(); }, false},
-            {"a relative name", [](const QDir&) { return QStringLiteral("run"); }, false},
-            {"a folder others may enter", folder(0755), false},
-            {"a folder open to all", folder(01777), false},
+            {"a private folder of the user's", folder(0700), Used::Runtime},
+            {"not set", [](const QDir&) { return QString(); }, Used::Cache},
+            {"a relative name", [](const QDir&) { return QStringLiteral("run"); }, Used::Cache},
+            {"a folder others may enter", folder(0755), Used::Cache},
+            {"a folder open to all", folder(01777), Used::Cache},
             {"another user's folder",
              [&](const QDir& in) {
                  const QString path = folder(0700)(in);
                  chown(QFile::encodeName(path).constData(), kOtherUser, kOtherUser);
                  return path;
              },
-             false, true},
+             Used::Cache, true},
             {"a link to a private folder of the user's",
              [&](const QDir& in) {
                  const QString target = folder(0700)(in);
@@ -185,54 +177,57 @@ class FileServicesTest : public QObject {
                          QFile::encodeName(in.filePath("link")).constData());
                  return in.filePath("link");
              },
-             false},
+             Used::Cache},
             {"a file",
              [](const QDir& in) {
                  Put(in.filePath("run"), "");
                  return in.filePath("run");
              },
-             false},
+             Used::Cache},
+            // The user's own doing: said, not worked around.
             {"a private folder whose name for the workbench is a file",
              [&](const QDir& in) {
                  const QString path = folder(0700)(in);
                  Put(path + "/quorvexdesk", "");
                  return path;
              },
-             false},
+             Used::None},
         };
         for (const Case& c : cases) {
             if (c.needsRoot && geteuid() != 0) continue;
-            QTemporaryDir systemTemp, home;
+            QTemporaryDir home;
+            QDir(CacheFolder()).removeRecursively();
             const QString runtime = c.runtime(QDir(home.path()));
             runtime.isEmpty() ? qunsetenv("XDG_RUNTIME_DIR")
                               : qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
             const QStringList before =
                 QDir(home.filePath("run")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-            TDM dm(systemTemp.path());
+            TDM dm;
+            if (c.used == Used::None) {
+                QCOMPARE(WritePlan(dm, "FS98.pln"),
+                         "Cannot create file " + QDir(runtime).filePath("quorvexdesk/"));
+                continue;
+            }
             const QString own = FolderOf(dm);
             QVERIFY2(IsOwnPrivateFolder(own), c.why);
             QCOMPARE(WritePlan(dm, "FS98.pln"), QString());
-            if (c.used) {
-                QCOMPARE(own, QDir(runtime).filePath("quorvexdesk"));
-                // The next start finds it again, with what it held.
-                TDM nextStart(systemTemp.path());
-                QCOMPARE(FolderOf(nextStart), own);
-                QCOMPARE(Contents(own + "/FS98.pln"), QByteArray("the pilot's plan"));
-            } else {
-                QVERIFY2(
-                    QFileInfo(own).dir().canonicalPath() == QDir(systemTemp.path()).canonicalPath(),
-                    c.why);
+            QCOMPARE(own, c.used == Used::Runtime ? QDir(runtime).filePath("quorvexdesk")
+                                                  : CacheFolder());
+            // The next start finds it again, with what it held.
+            TDM nextStart;
+            QCOMPARE(FolderOf(nextStart), own);
+            QCOMPARE(Contents(own + "/FS98.pln"), QByteArray("the pilot's plan"));
+            if (c.used == Used::Cache)
                 QVERIFY2(
                     QDir(home.filePath("run")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot) ==
                         before,
                     c.why);
-            }
         }
     }
 
     void freshTemporaryFilesAreNewEmptyAndKept() {
-        TDM dm(scratch_.path());
+        TDM dm;
         const QString first = common::PathFromCore(dm.NewTempFile());
         const QString second = common::PathFromCore(dm.NewTempFile());
         QVERIFY(first != second);
@@ -243,12 +238,15 @@ class FileServicesTest : public QObject {
             QVERIFY(file.fileName().startsWith("tmp"));
             QCOMPARE(file.absolutePath(), FolderOf(dm));
         }
-        TDM nowhere(scratch_.filePath("no/such/folder"));
+        const EnvironmentGuard keepCache{"XDG_CACHE_HOME"};
+        Put(scratch_.filePath("file"), "in the way");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch_.filePath("file/cache")));
+        TDM nowhere;
         QCOMPARE(nowhere.NewTempFile(), std::string());
     }
 
     void copyReplacesTheTargetWithoutAsking() {
-        TDM dm(scratch_.path());
+        TDM dm;
         const QByteArray plan("\x01\x00\r\nbinary\xff", 11);
         const QString source = scratch_.filePath("Velma.fsn");
         const QString target = scratch_.filePath("Chosen.fsn");
@@ -268,7 +266,7 @@ class FileServicesTest : public QObject {
     }
 
     void aFailedCopyLeavesTheTargetAlone() {
-        TDM dm(scratch_.path());
+        TDM dm;
         const QString target = scratch_.filePath("Keep.pln");
         Put(target, "kept");
         struct Case {
@@ -292,6 +290,7 @@ class FileServicesTest : public QObject {
     // and what the pilot wrote stays closed to that user.
     void anotherUsersFilesAtTheFixedNamesAreLeftAlone() {
         if (geteuid() != 0) QSKIP("acting as a second user needs root");
+        const EnvironmentGuard keepTemp{"TMPDIR"};
         QTemporaryDir home;
         const QString logbook = home.filePath("logbook.txt");
         Put(logbook, "the pilot's logbook");
@@ -319,7 +318,8 @@ class FileServicesTest : public QObject {
             const QByteArray at = shared.Name(c.name);
             QVERIFY2(AsOtherUser([&] { return c.plant(at); }), c.name);
 
-            TDM dm(shared.dir.path());
+            qputenv("TMPDIR", shared.Name(""));
+            TDM dm;
             QCOMPARE(WritePlan(dm, c.name), QString());
             const QString own = FolderOf(dm);
             QCOMPARE(Contents(QDir(own).filePath(c.name)), QByteArray("the pilot's plan"));
@@ -344,6 +344,7 @@ class FileServicesTest : public QObject {
     void namesTakenFirstNeverStopAConversion() {
         if (geteuid() != 0) QSKIP("acting as a second user needs root");
         const EnvironmentGuard keepRuntime{"XDG_RUNTIME_DIR"};
+        const EnvironmentGuard keepTemp{"TMPDIR"};
         QTemporaryDir planner;
         const QString plannerFile = planner.filePath("plan.wpt");
         Put(plannerFile, "FP\r\nROME TO NAPLES\r\n     0\r\n");
@@ -374,6 +375,7 @@ class FileServicesTest : public QObject {
         for (const Case& c : cases) {
             SharedFolder shared;
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(shared.dir.path()));
+            qputenv("TMPDIR", QFile::encodeName(shared.dir.path()));
             const QByteArray openFolder = shared.Name("open");
             const auto makeOpen = [&] {
                 return mkdir(openFolder.constData(), 0777) == 0 &&
@@ -386,7 +388,7 @@ class FileServicesTest : public QObject {
                 QVERIFY2(c.byOtherUser ? AsOtherUser(plant) : plant(), c.why);
             }
 
-            TDM dm(shared.dir.path());
+            TDM dm;
             FakeDialogs dialogs;
             conversion::ConversionOutput output;
             const std::string fileName = common::PathToCore(plannerFile);
@@ -401,7 +403,7 @@ class FileServicesTest : public QObject {
             const QFileInfo plan(common::PathFromCore(output.OutFile));
             QVERIFY2(Contents(plan.filePath()).startsWith("[FlightPlan]\r\n"), c.why);
             QVERIFY2(IsOwnPrivateFolder(plan.path()), c.why);
-            QVERIFY2(!FixedFolderNames().contains(plan.dir().dirName()), c.why);
+            QCOMPARE(plan.path(), CacheFolder());
             QVERIFY2(!dm.NewTempFile().empty(), c.why);
             QVERIFY2(QDir(shared.dir.filePath("open")).isEmpty(), c.why);
             for (const QString& name : FixedFolderNames()) {
@@ -413,30 +415,24 @@ class FileServicesTest : public QObject {
         }
     }
 
-    // The folder taken away while the workbench runs (a cleaner of the shared
-    // folder) and its name then taken by another user: the next conversion
-    // gets a fresh folder of the pilot's own.
-    void aFolderTakenAwayIsMadeAfresh() {
+    // The folder taken away while the workbench runs (a cleaner): the next
+    // conversion makes it again, and no other user can take its name first.
+    void aFolderTakenAwayIsMadeAgain() {
         if (geteuid() != 0) QSKIP("acting as a second user needs root");
-        SharedFolder shared;
-        TDM dm(shared.dir.path());
+        TDM dm;
         const QString first = FolderOf(dm);
         QVERIFY(QDir(first).removeRecursively());
         const QByteArray name = QFile::encodeName(first);
-        QVERIFY(AsOtherUser([&] {
-            return mkdir(name.constData(), 0777) == 0 && chmod(name.constData(), 0777) == 0;
-        }));
+        QVERIFY(!AsOtherUser([&] { return mkdir(name.constData(), 0777) == 0; }));
 
         QCOMPARE(WritePlan(dm, "FS98.pln"), QString());
-        const QString second = FolderOf(dm);
-        QVERIFY(second != first);
-        QVERIFY(IsOwnPrivateFolder(second));
-        QCOMPARE(Contents(second + "/FS98.pln"), QByteArray("the pilot's plan"));
-        QVERIFY(QDir(first).isEmpty());
+        QCOMPARE(FolderOf(dm), first);
+        QVERIFY(IsOwnPrivateFolder(first));
+        QCOMPARE(Contents(first + "/FS98.pln"), QByteArray("the pilot's plan"));
     }
 
     void deleteMovesTheFileToTheTrash() {
-        TDM dm(scratch_.path());
+        TDM dm;
         const QString path = scratch_.filePath("FS98.pln");
         Put(path, "plan");
         QVERIFY(dm.DeleteToTrash(common::PathToCore(path)));
@@ -480,7 +476,7 @@ class FileServicesTest : public QObject {
             const QString path = scratch_.filePath("FS98.pln");
             Put(path, "plan");
 
-            TDM dm(scratch_.path());
+            TDM dm;
             const QString before = QDir::currentPath();
             QDir::setCurrent(current.path());
             const bool deleted = dm.DeleteToTrash(common::PathToCore(path));
