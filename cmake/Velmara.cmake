@@ -44,6 +44,25 @@ function(velmara_platform_files var)
   set(${var} ${${var}} PARENT_SCOPE)
 endfunction()
 
+# A test kit: the sources of a tests/ folder (`dir`) that are no suite (those
+# not matching `suites`), the doubles and stand-ins its suites share, as the
+# library `name` that only tests and benchmarks link, so that no program
+# carries them. `var` names the library, or is empty when the folder has no
+# such source.
+function(velmara_test_kit var name dir suites)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB src CONFIGURE_DEPENDS ${dir}/*.cpp)
+  list(FILTER src EXCLUDE REGEX "${suites}")
+  velmara_platform_files(src)
+  if(NOT src)
+    set(${var} "" PARENT_SCOPE)
+    return()
+  endif()
+  add_library(${name} STATIC ${src})
+  target_link_libraries(${name} PUBLIC velmara_options ${ARG_LINKS})
+  set(${var} ${name} PARENT_SCOPE)
+endfunction()
+
 # Every test ends: a hung one is stopped after its TIMEOUT in seconds, which
 # a suite that runs long sets well above its own run time. The default leaves
 # ample room for a GoogleTest case, a Qt Test class, or a cross-built suite
@@ -103,7 +122,9 @@ endfunction()
 # library WIN (on top of the core), with its GoogleTest suite in
 # win/tests/*_test.cpp. Without Qt (the cross build) the qt/ library, its Qt
 # Test suites and the benchmarks are left out. TEST_LINKS go to every test and
-# benchmark, QT_TEST_LINKS only to those of the Qt shell.
+# benchmark, QT_TEST_LINKS only to those of the Qt shell; so do common's test
+# kit and the folder's own (velmara_test_kit over tests/, and over tests/qt/
+# for the shell's).
 #
 # The files in tests/fixtures/ reach the tests and benchmarks as the folder
 # VELMARA_TEST_FIXTURES. A test cannot find them from __FILE__: with ccache's
@@ -124,6 +145,11 @@ function(velmara_subsystem)
   if(ARG_CORE AND core_src)
     velmara_core_library(${ARG_CORE} SOURCES ${core_src} LINKS common ${ARG_CORE_LINKS})
   endif()
+  if(TARGET ${ARG_CORE})
+    velmara_test_kit(kit ${sub}_test_kit ${dir}/tests "_test\\.cpp$" LINKS ${ARG_CORE} common_test_kit)
+    list(APPEND ARG_TEST_LINKS ${kit})
+  endif()
+  list(APPEND ARG_TEST_LINKS common_test_kit)
   file(GLOB win_src CONFIGURE_DEPENDS ${dir}/win/*.cpp)
   if(WIN32 AND ARG_WIN AND win_src)
     velmara_core_library(${ARG_WIN} SOURCES ${win_src} LINKS common ${ARG_CORE} ${ARG_WIN_LINKS})
@@ -148,6 +174,11 @@ function(velmara_subsystem)
     if(TARGET ${ARG_CORE})
       target_link_libraries(${ARG_QT} PUBLIC ${ARG_CORE})
     endif()
+  endif()
+  if(TARGET ${ARG_QT})
+    velmara_test_kit(qt_kit ${sub}_qt_test_kit ${dir}/tests/qt "_qtest\\.cpp$"
+      LINKS ${ARG_QT} ${ARG_TEST_LINKS})
+    list(APPEND ARG_QT_TEST_LINKS ${qt_kit})
   endif()
   file(GLOB qt_tests CONFIGURE_DEPENDS ${dir}/tests/qt/*_qtest.cpp)
   foreach(t IN LISTS qt_tests)

@@ -4,10 +4,11 @@
 
 #include "common/qt/Latin1.h"
 #include "common/tests/Fixtures.h"
+#include "common/tests/MemorySettingsStore.h"
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "recorder/core/Recorder.h"
 #include "recorder/tests/FakeConnectionView.h"
-#include "simulator/qt/InProcessSimulator.h"
+#include "simulator/tests/qt/InProcessSimulator.h"
 
 namespace recorder {
 

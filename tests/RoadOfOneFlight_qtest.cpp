@@ -16,7 +16,7 @@
 #include "common/tests/qt/FindChild.h"
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "recorder/qt/UConnectMain.h"
-#include "simulator/qt/InProcessSimulator.h"
+#include "simulator/tests/qt/InProcessSimulator.h"
 #include "workbench/qt/UFPilot.h"
 #include "workbench/qt/UFview.h"
 #include "workbench/qt/USelect.h"

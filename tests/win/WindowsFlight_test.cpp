@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "common/core/LineFile.h"
-#include "common/core/SettingsStore.h"
+#include "common/tests/MemorySettingsStore.h"
 #include "fsuipc/win/WindowsIpcLink.h"
 #include "recorder/core/Recorder.h"
 #include "recorder/tests/FakeConnectionView.h"
