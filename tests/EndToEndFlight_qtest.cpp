@@ -125,7 +125,8 @@ class EndToEndFlightTest : public QObject {
     void linateLuganoScenarioLogsTheFixture() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        Flight flight(folder, simulator::LoadScenario(SCENARIOS_DIR "/linate_lugano.txt"));
+        Flight flight(folder, simulator::LoadScenario(
+                                  common::FixturePath("simulator/scenarios/linate_lugano.txt")));
         auto& [sim, link, view, store, recorder] = flight;
 
         recorder.LConnettiClick();
@@ -142,7 +143,7 @@ class EndToEndFlightTest : public QObject {
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
         };
         QCOMPARE(bytes(folder.filePath(QStringLiteral("FS98.log"))),
-                 bytes(QString::fromStdString(common::FixturePath("FS98.log"))));
+                 bytes(QString::fromStdString(common::FixturePath("tests/fixtures/FS98.log"))));
         QVERIFY(view.errors.empty());
     }
 };
