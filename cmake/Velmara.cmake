@@ -54,6 +54,34 @@ function(velmara_platform_files var)
   set(${var} ${${var}} PARENT_SCOPE)
 endfunction()
 
+# A test kit: the sources of a tests/ folder (`dir`) that are no suite (those
+# not matching `suites`), the doubles and stand-ins its suites share, as the
+# library `name` that only tests and benchmarks link, so that no program
+# carries them. `var` names the library, or is empty when the folder has no
+# such source.
+function(velmara_test_kit var name dir suites)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB src CONFIGURE_DEPENDS ${dir}/*.cpp)
+  list(FILTER src EXCLUDE REGEX "${suites}")
+  velmara_platform_files(src)
+  if(NOT src)
+    set(${var} "" PARENT_SCOPE)
+    return()
+  endif()
+  add_library(${name} STATIC ${src})
+  target_link_libraries(${name} PUBLIC velmara_options ${ARG_LINKS})
+  set(${var} ${name} PARENT_SCOPE)
+endfunction()
+
+# The one way a test finds its data: the folder `dir` reaches the sources of
+# `target` as VELMARA_TEST_FIXTURES, which common/tests/Fixtures.h reads. A
+# test cannot find it from __FILE__: with ccache's base_dir the compiler sees
+# relative paths, and a test runs from another folder than the one it was
+# compiled in.
+function(velmara_test_fixtures target scope dir)
+  target_compile_definitions(${target} ${scope} VELMARA_TEST_FIXTURES="${dir}")
+endfunction()
+
 # Every test ends: a hung one is stopped after its TIMEOUT in seconds, which
 # a suite that runs long sets well above its own run time. The default leaves
 # ample room for a GoogleTest case, a Qt Test class, or a cross-built suite
@@ -113,20 +141,22 @@ endfunction()
 # library WIN (on top of the core), with its GoogleTest suite in
 # win/tests/*_test.cpp. Without Qt (the cross build) the qt/ library, its Qt
 # Test suites and the benchmarks are left out. TEST_LINKS go to every test and
-# benchmark, QT_TEST_LINKS only to those of the Qt shell.
+# benchmark, QT_TEST_LINKS only to those of the Qt shell; so do common's test
+# kit and the folder's own (velmara_test_kit over tests/, and over tests/qt/
+# for the shell's).
 #
-# The files in tests/fixtures/ reach the tests and benchmarks as the folder
-# VELMARA_TEST_FIXTURES. A test cannot find them from __FILE__: with ccache's
-# base_dir the compiler sees relative paths, and a test runs from another
-# folder than the one it was compiled in.
+# The files in tests/fixtures/ (or in the folder FIXTURES names) reach the
+# tests and benchmarks through velmara_test_fixtures.
 function(velmara_subsystem)
-  cmake_parse_arguments(ARG "" "CORE;QT;WIN" "CORE_LINKS;QT_LINKS;WIN_LINKS;TEST_LINKS;QT_TEST_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORE;QT;WIN;FIXTURES" "CORE_LINKS;QT_LINKS;WIN_LINKS;TEST_LINKS;QT_TEST_LINKS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   get_filename_component(sub ${dir} NAME)
-  if(IS_DIRECTORY ${dir}/tests/fixtures)
+  if(NOT ARG_FIXTURES)
+    set(ARG_FIXTURES tests/fixtures)
+  endif()
+  if(IS_DIRECTORY ${dir}/${ARG_FIXTURES})
     add_library(${sub}_test_fixtures INTERFACE)
-    target_compile_definitions(${sub}_test_fixtures INTERFACE
-      VELMARA_TEST_FIXTURES="${dir}/tests/fixtures")
+    velmara_test_fixtures(${sub}_test_fixtures INTERFACE ${dir}/${ARG_FIXTURES})
     list(APPEND ARG_TEST_LINKS ${sub}_test_fixtures)
   endif()
   file(GLOB core_src CONFIGURE_DEPENDS ${dir}/core/*.cpp)
@@ -134,6 +164,12 @@ function(velmara_subsystem)
   if(ARG_CORE AND core_src)
     velmara_core_library(${ARG_CORE} SOURCES ${core_src} LINKS common ${ARG_CORE_LINKS})
   endif()
+  set(kit)
+  if(TARGET ${ARG_CORE})
+    velmara_test_kit(kit ${sub}_test_kit ${dir}/tests "_test\\.cpp$" LINKS ${ARG_CORE} common_test_kit)
+    list(APPEND ARG_TEST_LINKS ${kit})
+  endif()
+  list(APPEND ARG_TEST_LINKS common_test_kit)
   file(GLOB win_src CONFIGURE_DEPENDS ${dir}/win/*.cpp)
   if(WIN32 AND ARG_WIN AND win_src)
     velmara_core_library(${ARG_WIN} SOURCES ${win_src} LINKS common ${ARG_CORE} ${ARG_WIN_LINKS})
@@ -158,6 +194,11 @@ function(velmara_subsystem)
     if(TARGET ${ARG_CORE})
       target_link_libraries(${ARG_QT} PUBLIC ${ARG_CORE})
     endif()
+  endif()
+  if(TARGET ${ARG_QT})
+    velmara_test_kit(qt_kit ${sub}_qt_test_kit ${dir}/tests/qt "_qtest\\.cpp$"
+      LINKS ${ARG_QT} ${kit} common_test_kit)
+    list(APPEND ARG_QT_TEST_LINKS ${qt_kit})
   endif()
   file(GLOB qt_tests CONFIGURE_DEPENDS ${dir}/tests/qt/*_qtest.cpp)
   foreach(t IN LISTS qt_tests)

@@ -4,10 +4,11 @@
 
 #include "common/qt/Latin1.h"
 #include "common/tests/Fixtures.h"
+#include "common/tests/MemorySettingsStore.h"
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "recorder/core/Recorder.h"
 #include "recorder/tests/FakeConnectionView.h"
-#include "simulator/qt/InProcessSimulator.h"
+#include "simulator/tests/qt/InProcessSimulator.h"
 
 namespace recorder {
 
@@ -124,7 +125,8 @@ class EndToEndFlightTest : public QObject {
     void linateLuganoScenarioLogsTheFixture() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        Flight flight(folder, simulator::LoadScenario(SCENARIOS_DIR "/linate_lugano.txt"));
+        Flight flight(folder, simulator::LoadScenario(
+                                  common::FixturePath("simulator/scenarios/linate_lugano.txt")));
         auto& [sim, link, view, store, recorder] = flight;
 
         recorder.LConnettiClick();
@@ -141,7 +143,7 @@ class EndToEndFlightTest : public QObject {
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
         };
         QCOMPARE(bytes(folder.filePath(QStringLiteral("FS98.log"))),
-                 bytes(QString::fromStdString(common::FixturePath("FS98.log"))));
+                 bytes(QString::fromStdString(common::FixturePath("tests/fixtures/FS98.log"))));
         QVERIFY(view.errors.empty());
     }
 };

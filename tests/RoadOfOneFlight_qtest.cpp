@@ -16,7 +16,7 @@
 #include "common/tests/qt/FindChild.h"
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "recorder/qt/UConnectMain.h"
-#include "simulator/qt/InProcessSimulator.h"
+#include "simulator/tests/qt/InProcessSimulator.h"
 #include "workbench/qt/UFPilot.h"
 #include "workbench/qt/UFview.h"
 #include "workbench/qt/USelect.h"
@@ -128,11 +128,12 @@ class RoadOfOneFlight : public QObject {
         auto* create =
             static_cast<workbench::TFSelect*>(desk.PageOf(workbench::TFMain::Page::CreateFlight));
         QVERIFY(create->isVisible());
-        dialogs.fileAnswer = PLANNER_FIXTURES "/clock-time-plan.txt";
+        dialogs.fileAnswer = common::FixturePath("workbench/tests/fixtures/clock-time-plan.txt");
         Click(create, "FileOpenButton");
         Click(create, "LMDSpeedButton1");
         QVERIFY(dialogs.errors.empty());
-        common::Lines prepared = common::LoadLines(common::FixturePath("prepared-report.log"));
+        common::Lines prepared =
+            common::LoadLines(common::FixturePath("tests/fixtures/prepared-report.log"));
         prepared[4] += common::ShortDateText(common::Today(), locale);
         CompareLines(common::LoadLines(report), prepared);
 
@@ -166,10 +167,12 @@ class RoadOfOneFlight : public QObject {
             QVERIFY(recorderDialogs.errors.empty());
             QCOMPARE(common::FindChild<QLabel>(&recorder, "StatusPanel0")->text(),
                      QStringLiteral("Closed"));
-            const common::Lines shown = common::LoadLines(common::FixturePath("FS98.messages"));
+            const common::Lines shown =
+                common::LoadLines(common::FixturePath("tests/fixtures/FS98.messages"));
             QCOMPARE(sim.Messages(), shown);
         }
-        CompareLines(common::LoadLines(log), common::LoadLines(common::FixturePath("FS98.log")));
+        CompareLines(common::LoadLines(log),
+                     common::LoadLines(common::FixturePath("tests/fixtures/FS98.log")));
 
         // (4) Open and Review: the report, Update Log, Save, Send Log.
         desk.Action4Execute();
@@ -182,7 +185,8 @@ class RoadOfOneFlight : public QObject {
         QVERIFY(dialogs.errors.empty());
         Click(review, "LMDSpeedButton6");
 
-        common::Lines merged = common::LoadLines(common::FixturePath("merged-report.log"));
+        common::Lines merged =
+            common::LoadLines(common::FixturePath("tests/fixtures/merged-report.log"));
         merged[4] += common::ShortDateText(common::Today(), locale);
         CompareLines(common::LoadLines(report), merged);
         CompareLines(common::LoadLines(backup), prepared);

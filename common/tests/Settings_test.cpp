@@ -4,6 +4,7 @@
 #include "common/core/PilotSettings.h"
 #include "common/core/RuntimeError.h"
 #include "common/core/SettingsStore.h"
+#include "common/tests/MemorySettingsStore.h"
 
 using testing::StrEq;
 using testing::ThrowsMessage;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/tests/MemorySettingsStore.h"
 #include "common/tests/ScratchFolder.h"
 #include "recorder/core/Recorder.h"
 #include "recorder/tests/FakeConnectionView.h"

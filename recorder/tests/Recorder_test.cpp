@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "common/core/Paths.h"
+#include "common/tests/MemorySettingsStore.h"
 #include "recorder/core/WaypointRecord.h"
 #include "recorder/tests/FakeConnectionView.h"
 #include "recorder/tests/RecorderTestSupport.h"

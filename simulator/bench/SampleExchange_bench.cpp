@@ -7,7 +7,7 @@
 
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "simulator/core/SimValues.h"
-#include "simulator/qt/InProcessSimulator.h"
+#include "simulator/tests/qt/InProcessSimulator.h"
 
 namespace simulator {
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/core/RuntimeError.h"
+#include "common/tests/Fixtures.h"
 
 namespace simulator {
 
@@ -144,8 +145,7 @@ TEST(ScenarioTest, ALineItCannotReadIsNamedWithWhatIsWrong) {
 }
 
 TEST(ScenarioTest, TheSampleFlightReadsAndEndsWithTheEndKey) {
-    const auto steps =
-        LoadScenario(std::string(VELMARA_SCENARIOS_DIR) + "/three_waypoint_flight.txt");
+    const auto steps = LoadScenario(common::FixturePath("three_waypoint_flight.txt"));
     int waypoints = 0;
     for (const auto& s : steps) waypoints += s.press && s.key == HotKey::Waypoint;
     EXPECT_EQ(waypoints, 3);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tests/Fixtures.h"
 #include "common/tests/ScratchFolder.h"
 
 namespace simulator {
@@ -135,7 +136,7 @@ TEST(SimServerStartTest, ServesTheScenarioOrEndsWithTheExitCode) {
     std::ofstream(bad) << "0 fly\n";
 
     const SimServerStart start = StartSimServer(
-        {"--scenario", VELMARA_SCENARIOS_DIR "/three_waypoint_flight.txt", "--answer-zero"});
+        {"--scenario", common::FixturePath("three_waypoint_flight.txt"), "--answer-zero"});
     ASSERT_TRUE(start.state);
     EXPECT_EQ(start.options.answering, Answering::Zero);
     EXPECT_GT(start.state->StepsLeft(), 0u);

@@ -9,7 +9,8 @@
 #include <filesystem>
 
 #include "common/core/LineFile.h"
-#include "common/core/SettingsStore.h"
+#include "common/tests/Fixtures.h"
+#include "common/tests/MemorySettingsStore.h"
 #include "fsuipc/win/WindowsIpcLink.h"
 #include "recorder/core/Recorder.h"
 #include "recorder/tests/FakeConnectionView.h"
@@ -25,7 +26,8 @@ TEST(WindowsFlightTest, TheLinateLuganoFlightLogsWhatItLogsOnLinux) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
 
-    StandInProcess standIn({"--scenario", SCENARIOS_DIR "/linate_lugano.txt"});
+    StandInProcess standIn(
+        {"--scenario", common::FixturePath("simulator/scenarios/linate_lugano.txt")});
     const auto link = ipc::MakeWindowsIpcLink();  // the recorder's own tries and waits
     recorder::FakeConnectionView view;
     common::MemorySettingsStore store;
@@ -47,9 +49,10 @@ TEST(WindowsFlightTest, TheLinateLuganoFlightLogsWhatItLogsOnLinux) {
     recorder.LChiudiClick();
 
     EXPECT_EQ(common::ReadFileBytes((folder / "FS98.log").string()),
-              common::ReadFileBytes(FLIGHT_FIXTURES "/FS98.log"));
+              common::ReadFileBytes(common::FixturePath("tests/fixtures/FS98.log")));
     // What the simulator showed, one message a line.
-    const common::Lines messages = common::LoadLines(FLIGHT_FIXTURES "/FS98.messages");
+    const common::Lines messages =
+        common::LoadLines(common::FixturePath("tests/fixtures/FS98.messages"));
     EXPECT_EQ(standIn.Messages(messages.size()), messages);
     EXPECT_TRUE(view.errors.empty());
     std::filesystem::remove_all(folder);

@@ -2,6 +2,8 @@
 
 #include "workbench/core/RecentFiles.h"
 
+#include "common/tests/MemorySettingsStore.h"
+
 namespace workbench {
 
 using Entries = std::vector<std::string>;

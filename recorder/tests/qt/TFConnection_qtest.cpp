@@ -19,13 +19,14 @@
 #include "common/core/LineFile.h"
 #include "common/qt/Latin1.h"
 #include "common/qt/QtDialogs.h"
+#include "common/tests/MemorySettingsStore.h"
 #include "common/tests/qt/FindChild.h"
 #include "common/tests/qt/LoggedWarnings.h"
 #include "common/tests/qt/OpenMessageBoxes.h"
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "recorder/qt/UConnectMain.h"
 #include "recorder/tests/FakeIpcLink.h"
-#include "simulator/qt/InProcessSimulator.h"
+#include "simulator/tests/qt/InProcessSimulator.h"
 
 namespace recorder {
 

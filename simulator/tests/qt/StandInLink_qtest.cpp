@@ -10,7 +10,7 @@
 #include "fsuipc/core/IpcProtocol.h"
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "simulator/core/SimValues.h"
-#include "simulator/qt/InProcessSimulator.h"
+#include "simulator/tests/qt/InProcessSimulator.h"
 
 namespace simulator {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/core/SettingsStore.h"
+#include "common/tests/MemorySettingsStore.h"
 #include "common/tests/ScratchFolder.h"
 #include "workbench/core/MailClient.h"
 #include "workbench/qt/WorkbenchContext.h"

@@ -1,4 +1,4 @@
-#include "simulator/qt/InProcessSimulator.h"
+#include "simulator/tests/qt/InProcessSimulator.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
