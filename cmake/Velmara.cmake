@@ -201,6 +201,12 @@ function(velmara_subsystem)
     list(APPEND ARG_QT_TEST_LINKS ${qt_kit})
   endif()
   file(GLOB qt_tests CONFIGURE_DEPENDS ${dir}/tests/qt/*_qtest.cpp)
+  if(UNIX)
+    # What only a POSIX system can stage (another local user, a FIFO) is
+    # tried in tests/qt/unix/.
+    file(GLOB unix_qt_tests CONFIGURE_DEPENDS ${dir}/tests/qt/unix/*_qtest.cpp)
+    list(APPEND qt_tests ${unix_qt_tests})
+  endif()
   foreach(t IN LISTS qt_tests)
     get_filename_component(n ${t} NAME_WE)
     velmara_qtest(${sub}_${n} SOURCES ${t} LINKS ${ARG_QT} ${ARG_TEST_LINKS} ${ARG_QT_TEST_LINKS})

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/core/SettingsStore.h"
+#include "common/tests/MemorySettingsStore.h"
 #include "common/tests/ScratchFolder.h"
 #include "common/tests/UnwrittenFifo.h"
 #include "recorder/tests/FakeConnectionView.h"

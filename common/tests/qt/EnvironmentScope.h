@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -9,10 +10,14 @@
 namespace common {
 
 // Sets environment variables for the life of the object, then puts back what
-// was there.
+// was there, however the test ends; `kept` are put back too, for a test that
+// changes them itself.
 class EnvironmentScope {
   public:
     EnvironmentScope() = default;
+    EnvironmentScope(std::initializer_list<const char*> kept) {
+        for (const char* name : kept) Remember(name);
+    }
     EnvironmentScope(const EnvironmentScope&) = delete;
     EnvironmentScope& operator=(const EnvironmentScope&) = delete;
     void Set(const char* name, const QByteArray& value) {

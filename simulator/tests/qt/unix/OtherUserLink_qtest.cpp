@@ -17,16 +17,16 @@
 #include <cstring>
 
 #include "common/tests/OtherUser.h"
-#include "common/tests/qt/EnvironmentGuard.h"
+#include "common/tests/qt/EnvironmentScope.h"
 #include "fsuipc/core/IpcProtocol.h"
 #include "fsuipc/qt/LocalSocketIpcLink.h"
-#include "simulator/qt/InProcessSimulator.h"
+#include "simulator/tests/qt/InProcessSimulator.h"
 
 namespace simulator {
 
 namespace {
 
-using common::testing::EnvironmentGuard;
+using common::EnvironmentScope;
 using common::testing::OtherUserProcess;
 
 ipc::IpcClientOptions Quick(const std::string& name) {
@@ -74,8 +74,7 @@ class OtherUserLinkTest : public QObject {
 
     QTemporaryDir shared_;
     QTemporaryDir cache_;
-    EnvironmentGuard keepRuntime_{"XDG_RUNTIME_DIR"}, keepTemp_{"TMPDIR"},
-        keepCache_{"XDG_CACHE_HOME"};
+    EnvironmentScope keep_{"XDG_RUNTIME_DIR", "TMPDIR", "XDG_CACHE_HOME"};
 
     QByteArray InShared(const QString& name) const {
         return QFile::encodeName(QDir(shared_.path()).filePath(name));

@@ -13,7 +13,7 @@
 #include "common/core/RuntimeError.h"
 #include "common/qt/Latin1.h"
 #include "common/tests/OtherUser.h"
-#include "common/tests/qt/EnvironmentGuard.h"
+#include "common/tests/qt/EnvironmentScope.h"
 #include "conversion/core/FS2000Plan.h"
 #include "conversion/core/FSNavigatorPlan.h"
 #include "conversion/core/PlanFile.h"
@@ -24,8 +24,8 @@ namespace workbench {
 
 namespace {
 
+using common::EnvironmentScope;
 using common::testing::AsOtherUser;
-using common::testing::EnvironmentGuard;
 using common::testing::kOtherUser;
 
 QByteArray Contents(const QString& path) {
@@ -113,7 +113,7 @@ class FileServicesTest : public QObject {
     // own in the cache folder, the same at each start, whatever the shared
     // temporary folder is or holds: nothing is left there.
     void withoutARuntimeFolderTheFolderIsTheSameOwnOneAtEachStart() {
-        const EnvironmentGuard keepTemp{"TMPDIR"};
+        const EnvironmentScope keep{"TMPDIR"};
         SharedFolder shared;
         // The shared folder, none, and one taken from wherever the program starts.
         for (const QByteArray& tmpdir : {shared.Name(""), QByteArray(), QByteArray("relative")}) {
@@ -140,7 +140,7 @@ class FileServicesTest : public QObject {
     // user's own that nobody else may enter; any other is passed over for
     // the user's own in the cache folder, and nothing is made in it.
     void theRuntimeFolderOnlyWhenItIsTheUsersAlone() {
-        const EnvironmentGuard keepRuntime{"XDG_RUNTIME_DIR"};
+        const EnvironmentScope keep{"XDG_RUNTIME_DIR"};
         enum class Used { Runtime, Cache, None };
         struct Case {
             const char* why;
@@ -238,7 +238,7 @@ class FileServicesTest : public QObject {
             QVERIFY(file.fileName().startsWith("tmp"));
             QCOMPARE(file.absolutePath(), FolderOf(dm));
         }
-        const EnvironmentGuard keepCache{"XDG_CACHE_HOME"};
+        const EnvironmentScope keep{"XDG_CACHE_HOME"};
         Put(scratch_.filePath("file"), "in the way");
         qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch_.filePath("file/cache")));
         TDM nowhere;
@@ -290,7 +290,7 @@ class FileServicesTest : public QObject {
     // and what the pilot wrote stays closed to that user.
     void anotherUsersFilesAtTheFixedNamesAreLeftAlone() {
         if (geteuid() != 0) QSKIP("acting as a second user needs root");
-        const EnvironmentGuard keepTemp{"TMPDIR"};
+        const EnvironmentScope keep{"TMPDIR"};
         QTemporaryDir home;
         const QString logbook = home.filePath("logbook.txt");
         Put(logbook, "the pilot's logbook");
@@ -343,8 +343,7 @@ class FileServicesTest : public QObject {
     // as it was.
     void namesTakenFirstNeverStopAConversion() {
         if (geteuid() != 0) QSKIP("acting as a second user needs root");
-        const EnvironmentGuard keepRuntime{"XDG_RUNTIME_DIR"};
-        const EnvironmentGuard keepTemp{"TMPDIR"};
+        const EnvironmentScope keep{"XDG_RUNTIME_DIR", "TMPDIR"};
         QTemporaryDir planner;
         const QString plannerFile = planner.filePath("plan.wpt");
         Put(plannerFile, "FP\r\nROME TO NAPLES\r\n     0\r\n");
@@ -451,8 +450,7 @@ class FileServicesTest : public QObject {
     // made where the desktop's rules put it, or where none can be had it is
     // deleted; either way the current folder stays empty.
     void aMissingTrashIsMadeOrTheFileDeleted() {
-        const EnvironmentGuard keepData{"XDG_DATA_HOME"};
-        const EnvironmentGuard keepHome{"HOME"};
+        const EnvironmentScope keep{"XDG_DATA_HOME", "HOME"};
         struct Case {
             const char* why;
             const char* dataHome;  // "~/" is the fresh home; nullptr: not set

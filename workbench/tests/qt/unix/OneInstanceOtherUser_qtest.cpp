@@ -11,14 +11,14 @@
 #include <QTest>
 
 #include "common/tests/OtherUser.h"
-#include "common/tests/qt/EnvironmentGuard.h"
+#include "common/tests/qt/EnvironmentScope.h"
 #include "workbench/qt/OneInstance.h"
 
 namespace workbench {
 
 namespace {
 
-using common::testing::EnvironmentGuard;
+using common::EnvironmentScope;
 using common::testing::OtherUserProcess;
 
 // What a lock file of a copy that runs holds: the workbench takes it for
@@ -57,8 +57,7 @@ class OneInstanceOtherUserTest : public QObject {
     void namesTakenByAnotherUserStopNothing() {
         if (geteuid() != 0) QSKIP("acting as a second user needs root");
         QFETCH(QByteArray, runtime);
-        const EnvironmentGuard keepRuntime{"XDG_RUNTIME_DIR"}, keepTemp{"TMPDIR"},
-            keepCache{"XDG_CACHE_HOME"};
+        const EnvironmentScope keep{"XDG_RUNTIME_DIR", "TMPDIR", "XDG_CACHE_HOME"};
         const QByteArray lockBytes = LiveLockFile();
         QVERIFY(!lockBytes.isEmpty());
         // The shared temporary folder, open to all as the system's is; the
