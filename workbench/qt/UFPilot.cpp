@@ -14,8 +14,8 @@
 
 #include "common/core/RuntimeError.h"
 #include "common/qt/Latin1.h"
+#include "common/qt/Latin1Entry.h"
 #include "workbench/qt/Artwork.h"
-#include "workbench/qt/Latin1Entry.h"
 
 namespace workbench {
 
@@ -90,7 +90,7 @@ void TFPilot::BuildEdits() {
     fs2k4->SetTypedCapitals(kFolderNamesIgnoreCase);
     // The name, identifier and number go into 8-bit reports; the folders are
     // names the system keeps in any characters.
-    auto* latin1 = new Latin1Validator(this);
+    auto* latin1 = new common::Latin1Validator(this);
     for (UpperCaseEdit* text : {EPilot, EId, EPilotN}) text->setValidator(latin1);
 }
 

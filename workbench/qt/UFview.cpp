@@ -17,10 +17,10 @@
 
 #include "common/core/RuntimeError.h"
 #include "common/qt/Latin1.h"
+#include "common/qt/Latin1Entry.h"
 #include "workbench/core/EditorDocument.h"
 #include "workbench/qt/EditorFontBoxes.h"
 #include "workbench/qt/EditorStatusBar.h"
-#include "workbench/qt/Latin1Entry.h"
 #include "workbench/qt/UpdateLogButton.h"
 
 namespace workbench {
@@ -83,7 +83,7 @@ TFView::TFView(WorkbenchContext& context, QWidget* parent) : QWidget(parent), co
 }
 
 void TFView::BuildEditor() {
-    LMDMemo1 = new Latin1PlainTextEdit(this);
+    LMDMemo1 = new common::Latin1PlainTextEdit(this);
     LMDMemo1->setObjectName("LMDMemo1");
     LMDMemo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     LMDMemo1->setWordWrapMode(QTextOption::NoWrap);

@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 #include <QValidator>
 
-namespace workbench {
+namespace common {
 
 // An editor whose text is 8-bit, as the report is: a character outside
 // Latin-1 becomes the "?" it would be stored as the moment it is typed,
@@ -31,4 +31,4 @@ class Latin1Validator : public QValidator {
     State validate(QString& input, int& pos) const override;
 };
 
-}  // namespace workbench
+}  // namespace common
