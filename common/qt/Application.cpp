@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <exception>
 
+#include "common/qt/PasteGuard.h"
+
 namespace common {
 
 namespace {
@@ -24,7 +26,9 @@ QString Application::ErrorText(const std::string& what) {
                             : text;
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    installEventFilter(new PasteGuard(this));
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

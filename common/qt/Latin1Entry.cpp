@@ -36,17 +36,19 @@ void Latin1PlainTextEdit::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void Latin1PlainTextEdit::insertFromMimeData(const QMimeData* source) {
-    // Only the plain text is taken, as an 8-bit editor takes it.
+    // Only the plain text is taken, as an 8-bit editor takes it. With none
+    // there is nothing to insert, and Qt 6.4 must not be handed data without
+    // a format: it reads the first of an empty list of formats and crashes.
+    if (!source || source->text().isEmpty()) return;
     QMimeData plain;
-    if (source->hasText()) plain.setText(KeptAsLatin1(source->text()));
+    plain.setText(KeptAsLatin1(source->text()));
     QPlainTextEdit::insertFromMimeData(&plain);
 }
 
 QValidator::State Latin1Validator::validate(QString& input, int& pos) const {
     const QString kept = KeptAsLatin1(input);
     // A character of two UTF-16 units becomes one "?", so the caret moves back.
-    if (kept.size() != input.size())
-        pos = static_cast<int>(ToLatin1(input.left(pos)).size());
+    if (kept.size() != input.size()) pos = static_cast<int>(ToLatin1(input.left(pos)).size());
     input = kept;
     return Acceptable;
 }
