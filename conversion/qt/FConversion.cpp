@@ -26,6 +26,7 @@
 #include "common/core/RuntimeError.h"
 #include "common/core/TextConvert.h"
 #include "common/qt/Latin1.h"
+#include "common/qt/Latin1Entry.h"
 #include "conversion/core/FS2000Plan.h"
 #include "conversion/core/FSNavigatorPlan.h"
 
@@ -157,7 +158,8 @@ QHBoxLayout* TFConvert::BuildCommandRow() {
 }
 
 void TFConvert::BuildMemo() {
-    LMDMemo1 = new QPlainTextEdit(this);
+    // What "View File" saves is 8-bit: the memo keeps to what it can save.
+    LMDMemo1 = new common::Latin1PlainTextEdit(this);
     LMDMemo1->setObjectName("LMDMemo1");
     QFont courier("Courier New");
     courier.setStyleHint(QFont::TypeWriter);

@@ -15,6 +15,7 @@
 
 #include "common/core/Locale.h"
 #include "common/qt/Latin1.h"
+#include "common/qt/Latin1Entry.h"
 #include "workbench/qt/WorkbenchContext.h"
 
 namespace workbench {
@@ -23,10 +24,10 @@ namespace {
 
 // The report's memo passes Return on, as the page's memo always has: the
 // pilot reads the report here and edits it on the editor page. Ctrl+Return
-// still breaks a line.
-class ReportMemo : public QPlainTextEdit {
+// still breaks a line. What the pilot types there reaches the report, 8-bit.
+class ReportMemo : public common::Latin1PlainTextEdit {
   public:
-    using QPlainTextEdit::QPlainTextEdit;
+    using Latin1PlainTextEdit::Latin1PlainTextEdit;
 
   protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -35,7 +36,7 @@ class ReportMemo : public QPlainTextEdit {
             event->ignore();
             return;
         }
-        QPlainTextEdit::keyPressEvent(event);
+        Latin1PlainTextEdit::keyPressEvent(event);
     }
 };
 
@@ -92,7 +93,7 @@ TFSelect::TFSelect(WorkbenchContext& context, QWidget* parent)
     s->setLineWrapMode(QPlainTextEdit::NoWrap);
     s->setWordWrapMode(QTextOption::NoWrap);
 
-    Memo = new QPlainTextEdit(this);
+    Memo = new common::Latin1PlainTextEdit(this);
     Memo->setObjectName("Memo");
     Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo->setVisible(false);
