@@ -27,6 +27,7 @@
 #include "common/core/TextConvert.h"
 #include "common/qt/Latin1.h"
 #include "common/qt/Latin1Entry.h"
+#include "common/qt/StandardIcon.h"
 #include "conversion/core/FS2000Plan.h"
 #include "conversion/core/FSNavigatorPlan.h"
 
@@ -100,7 +101,7 @@ QHBoxLayout* TFConvert::BuildFileRow() {
     label->setBuddy(Fedit);
     auto* browse = new QToolButton(this);
     browse->setObjectName("FeditButton");
-    browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    browse->setIcon(common::StandardIcon(QStyle::SP_DirOpenIcon));
     connect(browse, &QToolButton::clicked, this, &TFConvert::BrowseForPlan);
 
     auto* fileRow = new QHBoxLayout;
@@ -144,7 +145,7 @@ QHBoxLayout* TFConvert::BuildCommandRow() {
     auto* view = new QToolButton(this);
     view->setObjectName("LMDSpeedButton2");
     view->setToolTip("View File");
-    view->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    view->setIcon(common::StandardIcon(QStyle::SP_DialogSaveButton));
     connect(view, &QToolButton::clicked, this, &TFConvert::LMDSpeedButton2Click);
 
     auto* commandRow = new QHBoxLayout;

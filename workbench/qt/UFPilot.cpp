@@ -15,6 +15,7 @@
 #include "common/core/RuntimeError.h"
 #include "common/qt/Latin1.h"
 #include "common/qt/Latin1Entry.h"
+#include "common/qt/StandardIcon.h"
 #include "workbench/qt/Artwork.h"
 
 namespace workbench {
@@ -99,7 +100,7 @@ QHBoxLayout* TFPilot::BrowseRow(QToolButton*& button, const char* name, QLineEdi
     // moves between the edits and buttons alone.
     button = new QToolButton(this);
     button->setObjectName(name);
-    button->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    button->setIcon(common::StandardIcon(QStyle::SP_DirOpenIcon));
     button->setToolTip(kBrowseTitle);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedHeight(target->sizeHint().height());

@@ -18,6 +18,7 @@
 #include "common/core/RuntimeError.h"
 #include "common/qt/Latin1.h"
 #include "common/qt/Latin1Entry.h"
+#include "common/qt/StandardIcon.h"
 #include "workbench/core/EditorDocument.h"
 #include "workbench/qt/EditorFontBoxes.h"
 #include "workbench/qt/EditorStatusBar.h"
@@ -46,7 +47,7 @@ QToolButton* AddButton(QToolBar* strip, const char* name, const QString& text, c
     // The file commands are glyphs so that the whole strip, Update Log at its end,
     // fits the page at the window's size; the two report commands keep their words.
     if (glyph != QStyle::SP_CustomBase) {
-        button->setIcon(strip->style()->standardIcon(glyph));
+        button->setIcon(common::StandardIcon(glyph));
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setAccessibleName(text);
     } else {

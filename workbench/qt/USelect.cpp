@@ -16,6 +16,7 @@
 #include "common/core/Locale.h"
 #include "common/qt/Latin1.h"
 #include "common/qt/Latin1Entry.h"
+#include "common/qt/StandardIcon.h"
 #include "workbench/qt/WorkbenchContext.h"
 
 namespace workbench {
@@ -70,7 +71,7 @@ TFSelect::TFSelect(WorkbenchContext& context, QWidget* parent)
     label->setBuddy(FileOpen);
     FileOpenButton = new QToolButton(this);
     FileOpenButton->setObjectName("FileOpenButton");
-    FileOpenButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    FileOpenButton->setIcon(common::StandardIcon(QStyle::SP_DirOpenIcon));
     connect(FileOpenButton, &QToolButton::clicked, this, &TFSelect::BrowseForExport);
 
     auto* buttonPanel = new QFrame(this);
@@ -81,7 +82,7 @@ TFSelect::TFSelect(WorkbenchContext& context, QWidget* parent)
     LMDSpeedButton1->setText("Prepare Log");
     LMDSpeedButton1->setToolTip("Prepare Log");
     LMDSpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    LMDSpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    LMDSpeedButton1->setIcon(common::StandardIcon(QStyle::SP_FileDialogDetailedView));
     connect(LMDSpeedButton1, &QToolButton::clicked, this, &TFSelect::LMDSpeedButton1Click);
     (new QHBoxLayout(buttonPanel))->addWidget(LMDSpeedButton1);
 
