@@ -33,10 +33,11 @@ class DeferredStyleIcon : public QIconEngine {
                QIcon::State state) override {
         StyleIcon(glyph_).paint(painter, rect, Qt::AlignCenter, mode, state);
     }
-    // At a ratio of 1 the icon hands the question to its engine as it stands.
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return StyleIcon(glyph_).actualSize(size, mode, state);
     }
+    // The pixmaps are asked for at a device pixel ratio of 1: the ratio is
+    // the outer icon's to apply, as it is for any engine.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return StyleIcon(glyph_).pixmap(size, 1.0, mode, state);
     }
