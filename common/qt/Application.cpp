@@ -7,6 +7,7 @@
 
 #include "common/core/LineFile.h"
 #include "common/core/RuntimeError.h"
+#include "common/qt/PasteGuard.h"
 
 namespace common {
 
@@ -39,6 +40,7 @@ void Application::LogError(const std::exception& error) {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     LetWritesPastTheSizeLimitFail();
+    installEventFilter(new PasteGuard(this));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

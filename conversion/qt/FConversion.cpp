@@ -26,6 +26,8 @@
 #include "common/core/RuntimeError.h"
 #include "common/core/TextConvert.h"
 #include "common/qt/Latin1.h"
+#include "common/qt/Latin1Entry.h"
+#include "common/qt/StandardIcon.h"
 #include "conversion/core/FS2000Plan.h"
 #include "conversion/core/FSNavigatorPlan.h"
 
@@ -99,7 +101,7 @@ QHBoxLayout* TFConvert::BuildFileRow() {
     label->setBuddy(Fedit);
     auto* browse = new QToolButton(this);
     browse->setObjectName("FeditButton");
-    browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    browse->setIcon(common::StandardIcon(QStyle::SP_DirOpenIcon));
     connect(browse, &QToolButton::clicked, this, &TFConvert::BrowseForPlan);
 
     auto* fileRow = new QHBoxLayout;
@@ -143,7 +145,7 @@ QHBoxLayout* TFConvert::BuildCommandRow() {
     auto* view = new QToolButton(this);
     view->setObjectName("LMDSpeedButton2");
     view->setToolTip("View File");
-    view->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    view->setIcon(common::StandardIcon(QStyle::SP_DialogSaveButton));
     connect(view, &QToolButton::clicked, this, &TFConvert::LMDSpeedButton2Click);
 
     auto* commandRow = new QHBoxLayout;
@@ -157,7 +159,8 @@ QHBoxLayout* TFConvert::BuildCommandRow() {
 }
 
 void TFConvert::BuildMemo() {
-    LMDMemo1 = new QPlainTextEdit(this);
+    // What "View File" saves is 8-bit: the memo keeps to what it can save.
+    LMDMemo1 = new common::Latin1PlainTextEdit(this);
     LMDMemo1->setObjectName("LMDMemo1");
     QFont courier("Courier New");
     courier.setStyleHint(QFont::TypeWriter);

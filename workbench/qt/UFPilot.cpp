@@ -14,8 +14,9 @@
 
 #include "common/core/RuntimeError.h"
 #include "common/qt/Latin1.h"
+#include "common/qt/Latin1Entry.h"
+#include "common/qt/StandardIcon.h"
 #include "workbench/qt/Artwork.h"
-#include "workbench/qt/Latin1Entry.h"
 
 namespace workbench {
 
@@ -90,7 +91,7 @@ void TFPilot::BuildEdits() {
     fs2k4->SetTypedCapitals(kFolderNamesIgnoreCase);
     // The name, identifier and number go into 8-bit reports; the folders are
     // names the system keeps in any characters.
-    auto* latin1 = new Latin1Validator(this);
+    auto* latin1 = new common::Latin1Validator(this);
     for (UpperCaseEdit* text : {EPilot, EId, EPilotN}) text->setValidator(latin1);
 }
 
@@ -99,7 +100,7 @@ QHBoxLayout* TFPilot::BrowseRow(QToolButton*& button, const char* name, QLineEdi
     // moves between the edits and buttons alone.
     button = new QToolButton(this);
     button->setObjectName(name);
-    button->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    button->setIcon(common::StandardIcon(QStyle::SP_DirOpenIcon));
     button->setToolTip(kBrowseTitle);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedHeight(target->sizeHint().height());

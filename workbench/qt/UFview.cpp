@@ -18,10 +18,11 @@
 
 #include "common/core/RuntimeError.h"
 #include "common/qt/Latin1.h"
+#include "common/qt/Latin1Entry.h"
+#include "common/qt/StandardIcon.h"
 #include "workbench/core/EditorDocument.h"
 #include "workbench/qt/EditorFontBoxes.h"
 #include "workbench/qt/EditorStatusBar.h"
-#include "workbench/qt/Latin1Entry.h"
 #include "workbench/qt/UpdateLogButton.h"
 
 namespace workbench {
@@ -47,7 +48,7 @@ QToolButton* AddButton(QToolBar* strip, const char* name, const QString& text, c
     // The file commands are glyphs so that the whole strip, Update Log at its end,
     // fits the page at the window's size; the two report commands keep their words.
     if (glyph != QStyle::SP_CustomBase) {
-        button->setIcon(strip->style()->standardIcon(glyph));
+        button->setIcon(common::StandardIcon(glyph));
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setAccessibleName(text);
     } else {
@@ -84,7 +85,7 @@ TFView::TFView(WorkbenchContext& context, QWidget* parent) : QWidget(parent), co
 }
 
 void TFView::BuildEditor() {
-    LMDMemo1 = new Latin1PlainTextEdit(this);
+    LMDMemo1 = new common::Latin1PlainTextEdit(this);
     LMDMemo1->setObjectName("LMDMemo1");
     LMDMemo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     LMDMemo1->setWordWrapMode(QTextOption::NoWrap);

@@ -15,6 +15,8 @@
 
 #include "common/core/Locale.h"
 #include "common/qt/Latin1.h"
+#include "common/qt/Latin1Entry.h"
+#include "common/qt/StandardIcon.h"
 #include "workbench/qt/WorkbenchContext.h"
 
 namespace workbench {
@@ -23,10 +25,10 @@ namespace {
 
 // The report's memo passes Return on, as the page's memo always has: the
 // pilot reads the report here and edits it on the editor page. Ctrl+Return
-// still breaks a line.
-class ReportMemo : public QPlainTextEdit {
+// still breaks a line. What the pilot types there reaches the report, 8-bit.
+class ReportMemo : public common::Latin1PlainTextEdit {
   public:
-    using QPlainTextEdit::QPlainTextEdit;
+    using Latin1PlainTextEdit::Latin1PlainTextEdit;
 
   protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -35,7 +37,7 @@ class ReportMemo : public QPlainTextEdit {
             event->ignore();
             return;
         }
-        QPlainTextEdit::keyPressEvent(event);
+        Latin1PlainTextEdit::keyPressEvent(event);
     }
 };
 
@@ -69,7 +71,7 @@ TFSelect::TFSelect(WorkbenchContext& context, QWidget* parent)
     label->setBuddy(FileOpen);
     FileOpenButton = new QToolButton(this);
     FileOpenButton->setObjectName("FileOpenButton");
-    FileOpenButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    FileOpenButton->setIcon(common::StandardIcon(QStyle::SP_DirOpenIcon));
     connect(FileOpenButton, &QToolButton::clicked, this, &TFSelect::BrowseForExport);
 
     auto* buttonPanel = new QFrame(this);
@@ -80,7 +82,7 @@ TFSelect::TFSelect(WorkbenchContext& context, QWidget* parent)
     LMDSpeedButton1->setText("Prepare Log");
     LMDSpeedButton1->setToolTip("Prepare Log");
     LMDSpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    LMDSpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    LMDSpeedButton1->setIcon(common::StandardIcon(QStyle::SP_FileDialogDetailedView));
     connect(LMDSpeedButton1, &QToolButton::clicked, this, &TFSelect::LMDSpeedButton1Click);
     (new QHBoxLayout(buttonPanel))->addWidget(LMDSpeedButton1);
 
@@ -92,7 +94,7 @@ TFSelect::TFSelect(WorkbenchContext& context, QWidget* parent)
     s->setLineWrapMode(QPlainTextEdit::NoWrap);
     s->setWordWrapMode(QTextOption::NoWrap);
 
-    Memo = new QPlainTextEdit(this);
+    Memo = new common::Latin1PlainTextEdit(this);
     Memo->setObjectName("Memo");
     Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo->setVisible(false);

@@ -15,6 +15,7 @@
 #include "common/core/PilotSettings.h"
 #include "common/core/RuntimeError.h"
 #include "common/qt/Latin1.h"
+#include "common/tests/qt/EnteredText.h"
 #include "common/tests/qt/FindChild.h"
 #include "conversion/qt/FConversion.h"
 #include "conversion/tests/ConversionTestKit.h"
@@ -284,6 +285,22 @@ class FConversionTest : public QObject {
         d.Click("LMDSpeedButton2");
         QCOMPARE(common::ReadFileBytes(d.Saved("names copy.wpt")),
                  common::ReadFileBytes(d.Saved("names.wpt")));
+    }
+
+    // What the pilot sees in the memo is what View File saves: a character
+    // the plan cannot hold is the "?" it is saved as from the moment it comes in.
+    void charactersOutsideLatin1TurnIntoWhatIsSaved() {
+        for (const common::EntryWay& way : common::kEntryWays) {
+            Desk d;
+            d.page.show();
+            way.enter(d.Memo(), common::BeyondLatin1());
+            QVERIFY2(d.Memo()->toPlainText() == common::KeptOfBeyondLatin1(), way.name);
+            d.dialogs.saveAnswers.push_back(d.Saved("typed.wpt"));
+            d.Click("LMDSpeedButton2");
+            QVERIFY2(common::ReadFileBytes(d.Saved("typed.wpt")) ==
+                         common::ToLatin1(common::KeptOfBeyondLatin1()),
+                     way.name);
+        }
     }
 
     void viewFileKeepsEveryByteOfAnyFile() {

@@ -23,6 +23,7 @@
 #include "common/tests/qt/FindChild.h"
 #include "common/tests/qt/LoggedWarnings.h"
 #include "common/tests/qt/OpenMessageBoxes.h"
+#include "common/tests/qt/PasteEveryBox.h"
 #include "fsuipc/qt/LocalSocketIpcLink.h"
 #include "recorder/qt/UConnectMain.h"
 #include "recorder/tests/FakeIpcLink.h"
@@ -157,6 +158,18 @@ class TFConnectionTest : public QObject {
         QCOMPARE(timer->interval(), 1000);
         QVERIFY(!timer->isActive());
         QVERIFY(dialogs.errors.empty());
+    }
+
+    // The memo is a view: a paste, whatever the clipboard holds, changes
+    // nothing and the recorder runs on.
+    void aPasteLeavesTheMemoAsItWas() {
+        TFConnection w(link, store, dialogs, common::Locale{});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QList<common::TextBox> boxes = common::TextBoxes(&w);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].widget->objectName(), QStringLiteral("Memo1"));
+        common::PasteIntoEveryBox(&w);
     }
 
     void flightWithTheWindowsControls() {

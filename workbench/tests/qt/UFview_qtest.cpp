@@ -1,11 +1,8 @@
-#include <QClipboard>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTest>
@@ -18,6 +15,9 @@
 
 #include "common/core/LineFile.h"
 #include "common/core/RuntimeError.h"
+#include "common/qt/Latin1.h"
+#include "common/tests/qt/EnteredText.h"
+#include "common/tests/qt/PasteEveryBox.h"
 #include "workbench/qt/UFview.h"
 #include "workbench/tests/qt/WorkbenchFixture.h"
 
@@ -427,56 +427,26 @@ class TFViewTest : public QObject {
         QCOMPARE(mail.bodies.back(), std::string());
     }
 
+    // The editor itself takes no paste without text, wherever it comes
+    // from; its selection stays.
+    void aPasteWithoutTextLeavesTheEditorAsItWas() {
+        page->show();
+        page->SetEditorLines({"Report", "line"});
+        Memo()->selectAll();
+        common::PasteInto({Memo(), true});
+        QCOMPARE(Memo()->toPlainText(), QStringLiteral("12"));
+    }
+
     // A character the report cannot hold turns into the "?" it is stored as
     // the moment it comes in, whichever way it comes, so the screen, the file
     // and the mail carry one text; undo does not bring the character back.
     void charactersOutsideLatin1TurnIntoWhatIsKept() {
-        const QString entered = QString::fromUtf8(" Z\u00FCrich \u2708 \u0141\u00F3d\u017A");
-        const QString shown = QString::fromUtf8(" Z\u00FCrich ? ?\u00F3d?");
-        const std::string kept = std::string(" Z\xFCrich ? ?\xF3") + "d?\r\n";
-        struct Way {
-            const char* name;
-            std::function<void(QPlainTextEdit*)> enter;
-        };
-        const Way ways[] = {
-            {"typed",
-             [&](QPlainTextEdit* memo) {
-                 for (const QChar c : entered)
-                     QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(c),
-                                         Qt::NoModifier);
-             }},
-            {"pasted",
-             [&](QPlainTextEdit* memo) {
-                 QGuiApplication::clipboard()->setText(entered);
-                 QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
-             }},
-            {"dropped",
-             [&](QPlainTextEdit* memo) {
-                 QMimeData dragged;
-                 dragged.setText(entered);
-                 const QPoint at(5, 5);
-                 QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton,
-                                       Qt::NoModifier);
-                 QCoreApplication::sendEvent(memo->viewport(), &enter);
-                 QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-                 QCoreApplication::sendEvent(memo->viewport(), &move);
-                 QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-                 QCoreApplication::sendEvent(memo->viewport(), &drop);
-             }},
-            {"composed",
-             [&](QPlainTextEdit* memo) {
-                 QInputMethodEvent composing(entered, {});
-                 QCoreApplication::sendEvent(memo, &composing);
-                 QInputMethodEvent committed;
-                 committed.setCommitString(entered);
-                 QCoreApplication::sendEvent(memo, &committed);
-             }},
-        };
-        for (const Way& way : ways) {
+        const QString shown = common::KeptOfBeyondLatin1();
+        const std::string kept = common::ToLatin1(shown) + "\r\n";
+        for (const common::EntryWay& way : common::kEntryWays) {
             NewPage();
-            // A drop lands where the text is laid out.
             page->show();
-            way.enter(Memo());
+            way.enter(Memo(), common::BeyondLatin1());
             QVERIFY2(Memo()->toPlainText() == shown, way.name);
             QTextDocument* doc = Memo()->document();
             while (doc->isUndoAvailable()) {

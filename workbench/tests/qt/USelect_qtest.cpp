@@ -8,6 +8,7 @@
 #include "common/core/TextConvert.h"
 #include "common/qt/Latin1.h"
 #include "common/tests/Fixtures.h"
+#include "common/tests/qt/EnteredText.h"
 #include "common/tests/qt/FindChild.h"
 #include "common/tests/qt/ThrownMessage.h"
 #include "workbench/qt/USelect.h"
@@ -104,6 +105,17 @@ class USelectTest : public QObject {
                                  d.page.FileOpenAfterDialog(
                                      common::PathFromCore(d.bench.scratch.File("gone.txt")), true));
         QCOMPARE(TextLines(d.Working()), common::LoadLines(plan));
+    }
+
+    // The memo holds 8-bit text, as the report does: a character outside
+    // Latin-1 is the "?" it is kept as from the moment it comes in.
+    void charactersOutsideLatin1TurnIntoWhatIsKept() {
+        for (const common::EntryWay& way : common::kEntryWays) {
+            Desk d;
+            d.page.show();
+            way.enter(d.Shown(), common::BeyondLatin1());
+            QVERIFY2(d.Shown()->toPlainText() == common::KeptOfBeyondLatin1(), way.name);
+        }
     }
 
     void prepareLogWritesTheReportAndShowsIt() {

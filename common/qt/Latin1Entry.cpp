@@ -1,4 +1,4 @@
-#include "workbench/qt/Latin1Entry.h"
+#include "common/qt/Latin1Entry.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -6,10 +6,10 @@
 
 #include "common/qt/Latin1.h"
 
-namespace workbench {
+namespace common {
 
 void Latin1PlainTextEdit::keyPressEvent(QKeyEvent* event) {
-    const QString kept = common::KeptAsLatin1(event->text());
+    const QString kept = KeptAsLatin1(event->text());
     if (kept == event->text()) {
         QPlainTextEdit::keyPressEvent(event);
         return;
@@ -24,7 +24,7 @@ void Latin1PlainTextEdit::keyPressEvent(QKeyEvent* event) {
 void Latin1PlainTextEdit::inputMethodEvent(QInputMethodEvent* event) {
     // What is still being composed is only shown; the committed text is what
     // enters the editor.
-    const QString kept = common::KeptAsLatin1(event->commitString());
+    const QString kept = KeptAsLatin1(event->commitString());
     if (kept == event->commitString()) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
@@ -36,19 +36,21 @@ void Latin1PlainTextEdit::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void Latin1PlainTextEdit::insertFromMimeData(const QMimeData* source) {
-    // Only the plain text is taken, as an 8-bit editor takes it.
+    // Only the plain text is taken, as an 8-bit editor takes it. With none
+    // there is nothing to insert, and Qt 6.4 must not be handed data without
+    // a format: it reads the first of an empty list of formats and crashes.
+    if (!source || source->text().isEmpty()) return;
     QMimeData plain;
-    if (source->hasText()) plain.setText(common::KeptAsLatin1(source->text()));
+    plain.setText(KeptAsLatin1(source->text()));
     QPlainTextEdit::insertFromMimeData(&plain);
 }
 
 QValidator::State Latin1Validator::validate(QString& input, int& pos) const {
-    const QString kept = common::KeptAsLatin1(input);
+    const QString kept = KeptAsLatin1(input);
     // A character of two UTF-16 units becomes one "?", so the caret moves back.
-    if (kept.size() != input.size())
-        pos = static_cast<int>(common::ToLatin1(input.left(pos)).size());
+    if (kept.size() != input.size()) pos = static_cast<int>(ToLatin1(input.left(pos)).size());
     input = kept;
     return Acceptable;
 }
 
-}  // namespace workbench
+}  // namespace common

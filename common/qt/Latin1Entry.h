@@ -3,9 +3,9 @@
 #include <QPlainTextEdit>
 #include <QValidator>
 
-namespace workbench {
+namespace common {
 
-// An editor whose text is 8-bit, as the report is: a character outside
+// An editor whose text is 8-bit, as reports and plans are: a character outside
 // Latin-1 becomes the "?" it would be stored as the moment it is typed,
 // pasted, dropped or composed, so the screen, the saved file and the mail
 // carry the same text, and undo has no other character to bring back. Text
@@ -18,7 +18,9 @@ class Latin1PlainTextEdit : public QPlainTextEdit {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
-    // Paste, drop and the selection's middle click all come in here.
+    // Paste, drop and the selection's middle click all come in here; a
+    // clipboard without text (empty, left by a program that has closed, an
+    // image or markup only) inserts nothing.
     void insertFromMimeData(const QMimeData* source) override;
 };
 
@@ -31,4 +33,4 @@ class Latin1Validator : public QValidator {
     State validate(QString& input, int& pos) const override;
 };
 
-}  // namespace workbench
+}  // namespace common
