@@ -6,6 +6,7 @@
 
 #include "common/core/LineFile.h"
 #include "common/core/RuntimeError.h"
+#include "common/qt/Application.h"
 #include "common/qt/Latin1.h"
 #include "common/qt/OwnFolder.h"
 
@@ -47,7 +48,10 @@ bool TDM::CopyFileOver(const std::string& from, const std::string& to) {
         common::ReplaceFileWhole(
             common::PathToCore(target),
             common::ReadFileBytes(common::PathToCore(source.absoluteFilePath())));
-    } catch (const common::RuntimeError&) {
+    } catch (const common::RuntimeError& error) {
+        // The caller tells the pilot in the pilot's words; the system's
+        // reason goes to the log here, where it is still known.
+        common::Application::LogError(error);
         return false;
     }
     return true;

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "common/core/RuntimeError.h"
+#include "common/qt/Application.h"
 #include "common/qt/Latin1.h"
 #include "common/qt/Latin1Entry.h"
 #include "common/qt/StandardIcon.h"
@@ -174,6 +175,7 @@ void TFPilot::LMDButton1Click() {
         common::SavePilotSettings(context_.store, edited, context_.settings);
     } catch (const common::RuntimeError& error) {
         // The pilot keeps the edits and can try again or leave with Exit.
+        common::Application::LogError(error);
         context_.dialogs.ShowError(error.what());
         return;
     }

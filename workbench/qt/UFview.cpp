@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "common/core/RuntimeError.h"
+#include "common/qt/Application.h"
 #include "common/qt/Latin1.h"
 #include "common/qt/Latin1Entry.h"
 #include "common/qt/StandardIcon.h"
@@ -107,6 +108,7 @@ void TFView::KeepRecentFiles() {
     try {
         recentFiles_.Load(context_.store);
     } catch (const common::RuntimeError& e) {
+        common::Application::LogError(e);
         context_.dialogs.ShowError(e.what());
     }
     RebuildRecentMenu();
@@ -120,6 +122,7 @@ void TFView::KeepRecentFiles() {
             try {
                 WriteRecentFiles();
             } catch (const common::RuntimeError& e) {
+                common::Application::LogError(e);
                 context_.dialogs.ShowError(e.what());
             }
         });

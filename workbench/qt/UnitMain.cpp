@@ -8,6 +8,7 @@
 #include <clocale>
 
 #include "common/core/RuntimeError.h"
+#include "common/qt/Application.h"
 #include "common/qt/Latin1.h"
 #include "conversion/qt/FConversion.h"
 #include "workbench/qt/About.h"
@@ -105,6 +106,7 @@ void TFMain::FormCreate() {
     } catch (const common::RuntimeError& error) {
         // The pages are there and the window works; only the name stays out
         // of the caption.
+        common::Application::LogError(error);
         context_.dialogs.ShowError(error.what());
         return;
     }

@@ -9,11 +9,13 @@
 #include <QTest>
 #include <cerrno>
 #include <functional>
+#include <system_error>
 
 #include "common/core/RuntimeError.h"
 #include "common/qt/Latin1.h"
 #include "common/tests/OtherUser.h"
 #include "common/tests/qt/EnvironmentScope.h"
+#include "common/tests/qt/LoggedWarnings.h"
 #include "conversion/core/FS2000Plan.h"
 #include "conversion/core/FSNavigatorPlan.h"
 #include "conversion/core/PlanFile.h"
@@ -283,6 +285,22 @@ class FileServicesTest : public QObject {
             QVERIFY2(!dm.CopyFileOver(common::PathToCore(c.from), common::PathToCore(c.to)), c.why);
             QCOMPARE(Contents(target), QByteArray("kept"));
         }
+    }
+
+    // The page tells the pilot in the pilot's words; why the system refused
+    // is known only here, so it goes to the log.
+    void aFailedCopyLogsTheSystemsReason() {
+        TDM dm;
+        const QString source = scratch_.filePath("Velma.fsn");
+        Put(source, "plan");
+        const QString target = scratch_.filePath("no/such/Out.pln");
+        const common::LoggedWarnings log;
+        QVERIFY(!dm.CopyFileOver(common::PathToCore(source), common::PathToCore(target)));
+        const QStringList logged = log.Holding(QStringLiteral("Cannot create file"));
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged[0].contains(QString::fromStdString(
+                     std::error_code(ENOENT, std::generic_category()).message())),
+                 qPrintable(logged[0]));
     }
 
     // Another user's files at the fixed names in the shared folder, made
