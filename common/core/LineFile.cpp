@@ -345,6 +345,14 @@ Temporary SecondCopy(const fs::path& file, const fs::path& backup, const std::st
     return WriteBeside(backup, ReadBytes(file, shown), &file, shownBackup, durability);
 }
 
+// Whether the file system refuses `name` for its length: nothing stands there,
+// and nothing can be put there.
+bool NameTooLong(const fs::path& name) {
+    std::error_code ec;
+    SaveFileCalls().status(name, false, ec);
+    return ec == std::errc::filename_too_long;
+}
+
 // A backup name that a rename could not replace may keep what it holds when
 // that is a folder or a file the pilot made read-only.
 bool KeepsItsOwn(const fs::path& backup) {
@@ -387,9 +395,10 @@ void ReplaceFileWhole(const std::string& path, std::string_view bytes, const std
          platform::HeldOpenElsewhere(target)))
         throw errors::CannotCreateFile(path);
     const fs::path backupPath = fs::u8path(backup);
-    // A backup that is the file itself keeps nothing.
+    // A backup that is the file itself keeps nothing, nor does a name too long
+    // for any file: the save goes on without one.
     const bool keepsBackup =
-        !backup.empty() &&
+        !backup.empty() && !NameTooLong(backupPath) &&
         !(replacing && (SameEntry(backupPath, fs::u8path(path)) || SameEntry(backupPath, target)));
     const auto backupStatus =
         keepsBackup ? Look(backupPath, false, backup) : fs::file_status(fs::file_type::not_found);

@@ -46,17 +46,34 @@ QtSettingsStore::QtSettingsStore(const QString& iniPath)
 QtSettingsStore::QtSettingsStore(const QString& location, QSettings::Format format)
     : location_(location), format_(format) {}
 
-QSettings* QtSettingsStore::Open() {
+namespace {
+
+// Whether nothing stands at `path` or a regular file does; asking opens nothing.
+bool FileOrNothing(const QString& path) {
+    const QFileInfo file(path);
+    return !file.exists() || file.isFile();
+}
+
+}  // namespace
+
+QSettings* QtSettingsStore::Open(Access access) {
     // QSettings opens and reads the file at every sync and replaces it at a
-    // write: a FIFO there would hold the program up for good, and a device
-    // would be read or replaced. Asking what is there opens nothing.
-    const QFileInfo file(location_);
-    if (format_ == QSettings::IniFormat && file.exists() && !file.isFile()) {
-        if (!refusalLogged_)
-            qWarning("The settings file %s is not a regular file: it is neither read nor written",
-                     qPrintable(location_));
-        refusalLogged_ = true;
-        return nullptr;
+    // write, for which it takes a lock file beside it, reading one it finds
+    // there to learn whose it is: a FIFO at either place would hold the
+    // program up for good, and a device would be read or replaced.
+    if (format_ == QSettings::IniFormat) {
+        const QString lock = location_ + QStringLiteral(".lock");
+        const QString refused = !FileOrNothing(location_)                          ? location_
+                                : access == Access::kWrite && !FileOrNothing(lock) ? lock
+                                                                                   : QString();
+        if (!refused.isEmpty()) {
+            if (!refusalLogged_)
+                qWarning("The settings file %s is not a regular file: the settings are %s",
+                         qPrintable(refused),
+                         refused == lock ? "not written" : "neither read nor written");
+            refusalLogged_ = true;
+            return nullptr;
+        }
     }
     if (!settings_) settings_ = std::make_unique<QSettings>(location_, format_);
     return settings_.get();
@@ -77,7 +94,7 @@ QString QtSettingsStore::StoredName(const std::string& subkey, const std::string
 
 std::optional<std::string> QtSettingsStore::ReadValue(const std::string& subkey,
                                                       const std::string& name) {
-    if (!Open()) return std::nullopt;
+    if (!Open(Access::kRead)) return std::nullopt;
     // Another program (or the pilot with an editor) may have changed the file.
     settings_->sync();
     const QString stored = StoredName(subkey, name);
@@ -112,7 +129,7 @@ void QtSettingsStore::Write(const std::string& subkey, const std::string& name,
 void QtSettingsStore::WriteAll(const std::string& subkey, const Values& values) {
     if (values.empty()) return;
     const std::string& first = values.front().first;
-    if (!Open()) throw errors::FailedToSetData(first);
+    if (!Open(Access::kWrite)) throw errors::FailedToSetData(first);
     StartAfreshAfterAnError();
     std::vector<Previous> previous;
     for (const auto& [name, value] : values) previous.push_back(Put(subkey, name, value));
@@ -133,7 +150,7 @@ void QtSettingsStore::WriteAll(const std::string& subkey, const Values& values) 
 
 void QtSettingsStore::DeleteSubkey(const std::string& subkey) {
     const std::string key = ToLatin1(DefaultLocation()) + "\\" + subkey;
-    if (!Open()) throw errors::FailedToCreateKey(key);
+    if (!Open(Access::kWrite)) throw errors::FailedToCreateKey(key);
     StartAfreshAfterAnError();
     settings_->remove(FromLatin1(subkey));
     settings_->sync();

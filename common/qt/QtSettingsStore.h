@@ -20,7 +20,8 @@ namespace common {
 // The INI file is written whole at each change, through a new file renamed
 // over it, so WriteAll stores all of its values or none. Something at the
 // file's place that is not a regular file (a FIFO, a device, a folder) is
-// never opened nor replaced: reads find no values, writes fail.
+// never opened nor replaced: reads find no values, writes fail; at the place
+// of the lock file QSettings takes for a write, writes fail.
 class QtSettingsStore : public SettingsStore {
   public:
     QtSettingsStore();
@@ -45,9 +46,11 @@ class QtSettingsStore : public SettingsStore {
 
     QtSettingsStore(const QString& location, QSettings::Format format);
     static QSettings::Format DefaultFormat();
-    // The section, or null while the INI file's place holds something other
-    // than a regular file.
-    QSettings* Open();
+    enum class Access { kRead, kWrite };
+    // The section, or null while the INI file's place (or, for a write, that
+    // of the lock file QSettings takes beside it) holds something other than
+    // a regular file.
+    QSettings* Open(Access access);
     // The stored spelling of `name` in `subkey`, or "" when there is none.
     QString StoredName(const std::string& subkey, const std::string& name);
     Previous Put(const std::string& subkey, const std::string& name, const std::string& value);

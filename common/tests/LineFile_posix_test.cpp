@@ -56,6 +56,25 @@ TEST(LineFile, ABackupNameThatIsALinkIsReplacedNotFollowed) {
     }
 }
 
+// A name as long as the file system takes, with an extension shorter than
+// ".BAK", has a backup name too long for any file: the file is saved, the
+// first time and over itself, and simply has no backup, as when the backup
+// cannot be made.
+TEST(LineFile, AFileWhoseBackupNameIsTooLongIsSavedWithoutOne) {
+    ScratchFolder dir;
+    const long longest = ::pathconf(dir.Path().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 4);
+    const std::string stem(static_cast<std::size_t>(longest) - 3, 'r');
+    const std::string path = dir.File(stem + ".tx");
+    const std::string backup = dir.File(stem + ".BAK");
+
+    ReplaceFileWhole(path, "first\r\n", backup);
+    EXPECT_EQ(ReadFileBytes(path), "first\r\n");
+    ReplaceFileWhole(path, "second\r\n", backup);
+    EXPECT_EQ(ReadFileBytes(path), "second\r\n");
+    EXPECT_EQ(EntryCount(dir), 1u) << "no temporary file may be left behind";
+}
+
 // A save killed mid-way leaves its scratch files; the next save of the file
 // removes them, but not those of a save that is still under way; with a name
 // as long as the file system takes too, whose scratch names are cut short.

@@ -1,6 +1,7 @@
 #include "workbench/qt/OneInstance.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -26,6 +27,11 @@ bool OneInstance::Claim() {
     // Without a folder of our own there is nowhere safe to keep the lock:
     // better a second copy than no workbench.
     if (lockPath_.isEmpty()) return true;
+    // A lock found there is read to learn whose it is; a FIFO in its place
+    // would hold the start-up for good. Anything but a file is as good as a
+    // lock that cannot be made.
+    const QFileInfo found(lockPath_);
+    if (found.exists() && !found.isFile()) return true;
     lock_ = std::make_unique<QLockFile>(lockPath_);
     // The first copy may run for days: its lock must never count as stale by
     // age. A lock left by a copy that crashed is still taken over, because its

@@ -67,6 +67,21 @@ int SaveUntilKilled(const QString& ini) {
 
 const char* const kSaveUntilKilled = "--save-until-killed";
 
+// The child process of the lock test: loads the settings, saves the other set
+// once as the pilot dialog does, and tells its parent the name it loaded and
+// the error of the save.
+int LoadAndSaveOnce(const QString& ini) {
+    QtSettingsStore store(ini);
+    PilotSettings current;
+    LoadPilotSettings(store, current, "/home/x");
+    std::printf("%s\n", current.PilotName.c_str());
+    std::printf("%s\n",
+                qPrintable(ThrownMessage([&] { SavePilotSettings(store, kSetB, current); })));
+    return 0;
+}
+
+const char* const kLoadAndSaveOnce = "--load-and-save-once";
+
 }  // namespace
 
 // The real store against an INI file in a temporary configuration folder.
@@ -79,6 +94,7 @@ class QtSettingsStoreTest : public QObject {
     void init() {
         QVERIFY(config_.isValid());
         QFile::remove(config_.filePath("Quorvex2004.ini"));
+        QFile::remove(config_.filePath("Quorvex2004.ini.lock"));
         qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     }
 
@@ -317,6 +333,37 @@ class QtSettingsStoreTest : public QObject {
         QCOMPARE(::lstat(fifo.constData(), &status), 0);
         QVERIFY(S_ISFIFO(status.st_mode));
     }
+
+    // A FIFO where QSettings puts the lock file of a write: finding a lock
+    // there, it opens it to read whose it is, which waits for a writer that
+    // never comes, and then waits for the lock to go. The pilot dialog's Save
+    // (in a program of its own, which the test can end) fails at once with
+    // its error; the settings are read all the same, the file and the FIFO
+    // stay.
+    void aFifoAtTheLockFilesPlaceFailsTheSaveAtOnce() {
+        const QString ini = config_.filePath("Quorvex2004.ini");
+        {
+            QtSettingsStore store(ini);
+            PilotSettings current;
+            SavePilotSettings(store, kSetA, current);
+        }
+        const QByteArray lock = QFile::encodeName(ini + ".lock");
+        QCOMPARE(mkfifo(lock.constData(), 0600), 0);
+        QProcess saver;
+        saver.start(QCoreApplication::applicationFilePath(), {kLoadAndSaveOnce, ini});
+        const bool ended = saver.waitForFinished(10000);
+        if (!ended) {
+            saver.kill();
+            saver.waitForFinished();
+        }
+        QVERIFY2(ended, "the save waited on the FIFO");
+        QCOMPARE(QString::fromLatin1(saver.readAllStandardOutput()),
+                 QStringLiteral("ANNA\nFailed to set data for 'PilotName'\n"));
+        QCOMPARE(StoredFive(ini), FiveOf(kSetA));
+        struct stat status {};
+        QCOMPARE(::lstat(lock.constData(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
+    }
 #endif
 
     // The pilot dialog's Save killed at any moment: the file holds the five
@@ -370,6 +417,8 @@ class QtSettingsStoreTest : public QObject {
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], common::kSaveUntilKilled) == 0)
         return common::SaveUntilKilled(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], common::kLoadAndSaveOnce) == 0)
+        return common::LoadAndSaveOnce(QString::fromLocal8Bit(argv[2]));
     common::Application app(argc, argv);
     common::QtSettingsStoreTest test;
     return QTest::qExec(&test, argc, argv);
