@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "common/core/Paths.h"
 #include "common/core/RuntimeError.h"
@@ -17,6 +18,18 @@ namespace common {
 namespace fs = std::filesystem;
 using testing::StrEq;
 using testing::ThrowsMessage;
+
+namespace {
+
+// A rename onto `name` fails as one onto a file another program holds.
+auto BusyRenameOnto(std::string name) {
+    return [name](const fs::path&, const fs::path& to) {
+        return to.filename() == name ? std::make_error_code(std::errc::device_or_resource_busy)
+                                     : std::error_code();
+    };
+}
+
+}  // namespace
 
 TEST(LineFile, SplitsAtEveryKindOfLineBreak) {
     struct Case {
@@ -110,11 +123,7 @@ TEST(LineFile, ABackupThatCannotBeMadeFailsTheSave) {
         WriteRaw(path, "old\r\n");
         if (hadBackup) WriteRaw(backup, "previous backup\r\n");
         InjectedFileCalls calls;
-        calls.beforeRename = [](const fs::path&, const fs::path& to) {
-            return to.filename() == "Report.BAK"
-                       ? std::make_error_code(std::errc::device_or_resource_busy)
-                       : std::error_code();
-        };
+        calls.beforeRename = BusyRenameOnto("Report.BAK");
 
         EXPECT_THAT([&] { ReplaceFileWhole(path, "new\r\n", backup); },
                     ThrowsMessage<RuntimeError>(StrEq("Stream write error")));
@@ -139,12 +148,7 @@ TEST(LineFile, WithoutHardLinksTheBackupStepsStillHoldWholeVersions) {
         WriteRaw(backup, "previous backup\r\n");
         InjectedFileCalls calls;
         calls.noLinks = true;
-        if (lastStepFails)
-            calls.beforeRename = [](const fs::path&, const fs::path& to) {
-                return to.filename() == "Report.log"
-                           ? std::make_error_code(std::errc::device_or_resource_busy)
-                           : std::error_code();
-            };
+        if (lastStepFails) calls.beforeRename = BusyRenameOnto("Report.log");
 
         std::string message;
         try {
@@ -221,11 +225,7 @@ TEST(LineFile, AFailedSaveOfAFileWithoutBackupLeavesNone) {
         WriteRaw(path, "old\r\n");
         InjectedFileCalls calls;
         calls.noLinks = noLinks;
-        calls.beforeRename = [](const fs::path&, const fs::path& to) {
-            return to.filename() == "Report.log"
-                       ? std::make_error_code(std::errc::device_or_resource_busy)
-                       : std::error_code();
-        };
+        calls.beforeRename = BusyRenameOnto("Report.log");
 
         EXPECT_THAT([&] { ReplaceFileWhole(path, "new\r\n", backup); },
                     ThrowsMessage<RuntimeError>(StrEq("Stream write error")));
